@@ -1,0 +1,3 @@
+#pragma once
+
+#include "vorl/get_seconds.h"
