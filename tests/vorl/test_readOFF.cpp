@@ -1,0 +1,252 @@
+// The OFF reader: header, comments, records, its messages on standard
+// output, the matrix forms, and the refusals of counts and indices that the
+// file cannot back.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <Eigen/Core>
+#include <gtest/gtest.h>
+
+#include "test_util.h"
+#include "vorl/readOFF.h"
+
+using vorl_test::capture;
+using vorl_test::data_path;
+using vorl_test::write_temp;
+
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+using IRows = std::vector<std::vector<int>>;
+
+std::string with_path(std::string s, const std::string& path) {
+  const std::string key = "{path}";
+  for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), path);
+  return s;
+}
+
+const std::string kBad = "Error: bad line in {path}\n";
+const std::string kTri = "0 0 0\n1 0 0\n0 1 0\n";
+
+struct ListCase {
+  const char* name;
+  std::string text;
+  bool ok;
+  Rows V;
+  IRows F;
+  Rows N;
+  std::string out;  // exact standard output; {path} is the file's path
+};
+
+const std::vector<ListCase>& list_cases() {
+  static const std::vector<ListCase> cases = {
+      {"counts_on_header_line", "OFF 3 1 0\n" + kTri + "3 0 1 2\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, ""},
+      {"edge_count_optional", "OFF\n\n\n3 1\n" + kTri + "3 2 1 0\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{2, 1, 0}}, {}, ""},
+      {"lower_case_header", "off\n0 0 0\n", false, {}, {}, {},
+       "Error: {path}'s first line should be OFF or NOFF not off..."},
+      {"longer_header_word", "OFFX 0 0\n", false, {}, {}, {},
+       "Error: {path}'s first line should be OFF or NOFF not OFFX..."},
+      {"empty_file", "", false, {}, {}, {}, "Error: {path}'s first line should be OFF or NOFF not ..."},
+      {"header_word_is_not_a_format", "%s%n%d\n", false, {}, {}, {},
+       "Error: {path}'s first line should be OFF or NOFF not %s%n%d..."},
+      {"comment_before_counts", "OFF\n# made by hand\n## twice\n1 0 0\n0.5 -1.5e2 3\n", true,
+       {{0.5, -150, 3}}, {}, {}, ""},
+      {"blank_after_comment_is_the_counts_line", "OFF\n# c\n\n1 0 0\n1 2 3\n", false, {}, {}, {}, kBad},
+      {"no_counts_line", "OFF\n# c\n# d\n", false, {}, {}, {}, kBad},
+      {"one_count", "OFF\n3\n" + kTri, false, {}, {}, {}, kBad},
+      {"negative_count", "OFF\n-1 0 0\n", false, {}, {}, {}, kBad},
+      {"comments_between_records", "OFF\n3 2 0\n0 0 0\n# c\n1 0 0\n### c\n0 1 0\n3 0 1 2\n#c\n3 2 1 0\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {2, 1, 0}}, {}, ""},
+      {"records_share_lines", "OFF\n3 1 0\n0 0 0 1 0 0 0 1 0\n3 0 1 2\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, ""},
+      {"record_spans_lines", "OFF\n1 1 0\n1\n2\n3\n3\n0\n0\n0\n", true, {{1, 2, 3}}, {{0, 0, 0}}, {}, ""},
+      {"face_colours_skipped", "OFF\n3 1 0\n" + kTri + "3 0 1 2 255 0 0 # red\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, ""},
+      {"quad_and_empty_faces", "OFF\n4 3 0\n" + kTri + "1 1 0\n4 0 1 3 2\n0\n3 0 1 2\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 3, 2}, {}, {0, 1, 2}}, {}, ""},
+      {"noff_normals", "NOFF\n2 0 0\n0 0 0 0 0 1\n1 0 0 0 1 0\n", true, {{0, 0, 0}, {1, 0, 0}}, {},
+       {{0, 0, 1}, {0, 1, 0}}, ""},
+      {"nothing_announced", "OFF\n0 0 0\n", true, {}, {}, {}, ""},
+      {"indices_kept_as_written", "OFF\n3 1 0\n" + kTri + "3 -1 3 7\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{-1, 3, 7}}, {}, ""},
+      {"file_ends_inside_vertices", "OFF\n3 1 0\n0 0 0\n1 0 0\n", false, {{0, 0, 0}, {1, 0, 0}, {}}, {{}}, {}, kBad},
+      {"file_ends_inside_faces", "OFF\n3 2 0\n" + kTri + "3 0 1 2\n3 0 1\n", false,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {}}, {}, kBad},
+      {"text_in_vertex", "OFF\n1 0 0\n1 x 3\n", false, {{}}, {}, {}, kBad},
+      {"negative_valence", "OFF\n3 1 0\n" + kTri + "-3 0 1 2\n", false,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{}}, {}, kBad},
+      {"index_does_not_convert", "OFF\n3 1 0\n" + kTri + "3 0 a 2\n", false,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{}}, {}, kBad},
+      // A comment inside a record keeps what the record has read so far.
+      {"comment_inside_vertex", "OFF\n2 0 0\n1 2 # half a vertex\n3\n4 5 6\n", true, {{1, 2, 3}, {4, 5, 6}}, {},
+       {}, ""},
+      {"comment_inside_face", "OFF\n3 1 0\n" + kTri + "3 0 # corners\n1 2\n", true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, ""},
+      {"comment_at_end_of_file_inside_record", "OFF\n1 0 0\n1 2 # no more", false, {{}}, {}, {}, kBad},
+      // Counts the file is far too short to hold.
+      {"two_billion_vertices", "OFF\n2000000000 0 0\n0 0 0\n1 0 0\n0 1 0\n", false, {}, {}, {}, kBad},
+      {"two_billion_faces", "OFF\n3 2000000000 0\n" + kTri + "3 0 1 2\n", false, {}, {}, {}, kBad},
+      {"noff_ends_inside_vertices", "NOFF\n2 0 0\n0 0 0 0 0 1\n1 0 0\n", false, {{0, 0, 0}, {}}, {},
+       {{0, 0, 1}, {}}, kBad},
+      {"noff_counts_beyond_file", "NOFF\n3 0 0\n1 2 3 4 5 6\n", false, {}, {}, {}, kBad},
+  };
+  return cases;
+}
+
+}  // namespace
+
+TEST(ReadOFFList, CasesTable) {
+  for (const ListCase& c : list_cases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write_temp(std::string(c.name) + " %s.off", c.text);
+    Rows V{{9}}, N{{9}};
+    IRows F{{9}};
+    bool ok = !c.ok;
+    const auto out = capture([&] { ok = vorl::readOFF(path, V, F, N); });
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(out.out, with_path(c.out, path));
+    EXPECT_EQ(out.err, "");
+    EXPECT_EQ(V, c.V);
+    EXPECT_EQ(F, c.F);
+    EXPECT_EQ(N, c.N);
+  }
+}
+
+TEST(ReadOFFList, FortyByteFileAnnouncingTwoBillionVerticesFailsFast) {
+  std::string text = "OFF\n2000000000 1 0\n0 0 0\n1 0 0\n3 0 1 2\n";
+  text.resize(40, '\n');
+  const std::string path = write_temp("forty-bytes.off", text);
+  Rows V, N;
+  IRows F;
+  bool ok = true;
+  const auto start = std::chrono::steady_clock::now();
+  const auto out = capture([&] { ok = vorl::readOFF(path, V, F, N); });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.out, "Error: bad line in " + path + "\n");
+  EXPECT_EQ(V.capacity(), 0u);
+}
+
+TEST(ReadOFFList, UnopenableFileLeavesOutputsUntouched) {
+  Rows V{{1, 2, 3}}, N;
+  IRows F{{0, 1, 2}};
+  const std::string path = vorl_test::scratch_dir() + "/no such %s file.off";
+  bool ok = true;
+  const auto out = capture([&] { ok = vorl::readOFF(path, V, F, N); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.out, "IOError: " + path + " could not be opened...\n");
+  EXPECT_EQ(out.err, "");
+  EXPECT_EQ(V, (Rows{{1, 2, 3}}));
+  EXPECT_EQ(F, (IRows{{0, 1, 2}}));
+}
+
+TEST(ReadOFFList, InputOfUnknownSizeReadsTheSame) {
+  const std::string fifo = vorl_test::scratch_dir() + "/pipe.off";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& text : {"OFF\n3 1 0\n" + kTri + "3 0 1 2\n", std::string("OFF\n3 1 0\n0 0 0\n")}) {
+    std::thread writer([&] {
+      FILE* f = std::fopen(fifo.c_str(), "w");
+      std::fputs(text.c_str(), f);
+      std::fclose(f);
+    });
+    Rows V, N;
+    IRows F;
+    bool ok = false;
+    const auto out = capture([&] { ok = vorl::readOFF(fifo, V, F, N); });
+    writer.join();
+    if (text.size() > 20) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(V, (Rows{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+      EXPECT_EQ(F, (IRows{{0, 1, 2}}));
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(out.out, "Error: bad line in " + fifo + "\n");
+    }
+  }
+}
+
+namespace {
+
+struct MatrixCase {
+  const char* name;
+  std::string text;
+  bool ok;
+  Eigen::Index vrows, vcols, frows, fcols;  // -1: untouched
+  std::string out, err;
+};
+
+}  // namespace
+
+TEST(ReadOFFMatrix, CasesTable) {
+  const std::vector<MatrixCase> cases = {
+      {"triangle", "OFF\n3 1 0\n" + kTri + "3 0 1 2\n", true, 3, 3, 1, 3, "", ""},
+      {"quads_are_kept", "OFF\n4 1 0\n" + kTri + "1 1 0\n4 0 1 3 2\n", true, 4, 3, 1, 4, "", ""},
+      {"mixed_valences", "OFF\n4 2 0\n" + kTri + "1 1 0\n3 0 1 2\n4 0 1 3 2\n", false, 4, 3, -1, -1, "",
+       "Error: list_to_matrix() list elements are not all the same size: (min: 3, max: 4)\n"},
+      {"noff_positions_only", "NOFF\n3 1 0\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n3 0 1 2\n", true, 3, 3, 1, 3,
+       "", ""},
+      {"nothing_announced", "OFF\n0 0 0\n", true, 0, 0, 0, 0, "", ""},
+      {"reader_failure", "OFF\n3 1 0\n0 0 0\n", false, -1, -1, -1, -1, kBad, ""},
+      {"negative_index", "OFF\n3 2 0\n" + kTri + "3 0 1 2\n3 0 -1 2\n", false, -1, -1, -1, -1,
+       "Error: readOFF() face 1 (counting from 0) in {path} uses vertex index -1, but the file has 3 vertices\n",
+       ""},
+      {"index_at_vertex_count", "OFF\n3 1 0\n" + kTri + "3 0 1 3\n", false, -1, -1, -1, -1,
+       "Error: readOFF() face 0 (counting from 0) in {path} uses vertex index 3, but the file has 3 vertices\n",
+       ""},
+  };
+  for (const MatrixCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write_temp(std::string("matrix %n ") + c.name + ".off", c.text);
+    Eigen::MatrixXd V = Eigen::MatrixXd::Constant(1, 1, 42.0);
+    Eigen::MatrixXi F = Eigen::MatrixXi::Constant(1, 1, 42);
+    bool ok = !c.ok;
+    const auto out = capture([&] { ok = vorl::readOFF(path, V, F); });
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(out.out, with_path(c.out, path));
+    EXPECT_EQ(out.err, c.err);
+    if (c.vrows < 0) {
+      EXPECT_EQ(V, Eigen::MatrixXd::Constant(1, 1, 42.0));
+    } else {
+      EXPECT_EQ(V.rows(), c.vrows);
+      EXPECT_EQ(V.cols(), c.vcols);
+    }
+    if (c.frows < 0) {
+      EXPECT_EQ(F, Eigen::MatrixXi::Constant(1, 1, 42));
+    } else {
+      EXPECT_EQ(F.rows(), c.frows);
+      EXPECT_EQ(F.cols(), c.fcols);
+    }
+  }
+}
+
+TEST(ReadOFFMatrix, FixturesInBothLayouts) {
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi F;
+  ASSERT_TRUE(vorl::readOFF(data_path("cube-closed.off"), V, F));
+  EXPECT_EQ(V.rows(), 8);
+  EXPECT_EQ(F.rows(), 12);
+  EXPECT_EQ(F.row(0), Eigen::RowVector3i(0, 2, 3));
+
+  Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor> RV;
+  Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> RF;
+  ASSERT_TRUE(vorl::readOFF(data_path("cube-closed.off"), RV, RF));
+  EXPECT_EQ(Eigen::MatrixXd(RV), V);
+  EXPECT_EQ(Eigen::MatrixXi(RF.cast<int>()), F);
+
+  ASSERT_TRUE(vorl::readOFF(data_path("cube-quads.off"), V, F));
+  EXPECT_EQ(F.rows(), 6);
+  EXPECT_EQ(F.cols(), 4);
+
+  bool ok = true;
+  const auto out = capture([&] {
+    ok = vorl::readOFF(write_temp("rowmajor-bad.off", "OFF\n3 1 0\n" + kTri + "3 0 1 5\n"), RV, RF);
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.out.rfind("Error: readOFF() face 0 (counting from 0)", 0), 0u) << out.out;
+}
