@@ -1,0 +1,211 @@
+// NODE point files: header, data lines, markers, messages, short and long files.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_util.h"
+#include "vorl/readNODE.h"
+
+using vorl_test::capture;
+using vorl_test::write_temp;
+
+namespace {
+
+struct Read {
+  bool ok;
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi I;
+  std::string err, out;
+};
+
+Read read_text(const std::string& name, const std::string& text) {
+  const std::string path = write_temp(name, text);
+  Read r;
+  auto c = capture([&] { r.ok = vorl::readNODE(path, r.V, r.I); });
+  r.err = c.err;
+  r.out = c.out;
+  return r;
+}
+
+std::string path_of(const std::string& name) { return vorl_test::scratch_dir() + "/" + name; }
+
+TEST(ReadNODE, PointsInFileOrderWithIndicesAsWritten) {
+  const struct {
+    const char* name;
+    const char* text;
+    int i0, i1, i2;
+  } cases[] = {
+      {"node-tri.node", "# three points\n3 3 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n", 1, 2, 3},
+      {"node-perm.node", "3 3 0 0\n7 0 0 0\n5 1 0 0\n6 0 1 0\n", 7, 5, 6},
+      // Comments and empty lines anywhere, indented lines, trailing text, no
+      // final line end.
+      {"node-loose.node", "\n#c\n3 3 0 0 trailing\n\n  1 0 0 0\n# x\n\t2 1 0 0 extra\n3 0 1 0", 1,
+       2, 3},
+      // One boundary marker per line, read and dropped.
+      {"node-markers.node", "3 3 0 1\n1 0 0 0 4\n2 1 0 0 -1\n3 0 1 0 0\n", 1, 2, 3},
+  };
+  Eigen::MatrixXd expectV(3, 3);
+  expectV << 0, 0, 0, 1, 0, 0, 0, 1, 0;
+  for (const auto& c : cases) {
+    Read r = read_text(c.name, c.text);
+    EXPECT_TRUE(r.ok) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    ASSERT_EQ(r.V.rows(), 3) << c.name;
+    ASSERT_EQ(r.V.cols(), 3) << c.name;
+    EXPECT_EQ(r.V, expectV) << c.name;
+    ASSERT_EQ(r.I.rows(), 3) << c.name;
+    ASSERT_EQ(r.I.cols(), 1) << c.name;
+    EXPECT_EQ(r.I(0), c.i0) << c.name;
+    EXPECT_EQ(r.I(1), c.i1) << c.name;
+    EXPECT_EQ(r.I(2), c.i2) << c.name;
+  }
+}
+
+TEST(ReadNODE, CoordinatesKeepFullPrecisionAndAnyDimension) {
+  Read r = read_text("node-2d.node", "2 2 0 0\n0 0.1 -1e-300\n1 1.7976931348623157e308 -0\n");
+  ASSERT_TRUE(r.ok) << r.err;
+  ASSERT_EQ(r.V.cols(), 2);
+  EXPECT_EQ(r.V(0, 0), 0.1);
+  EXPECT_EQ(r.V(0, 1), -1e-300);
+  EXPECT_EQ(r.V(1, 0), 1.7976931348623157e308);
+
+  r = read_text("node-empty.node", "0 3 0 0\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.V.rows(), 0);
+  EXPECT_EQ(r.V.cols(), 3);
+  EXPECT_EQ(r.I.rows(), 0);
+  EXPECT_EQ(r.I.cols(), 1);
+
+  r = read_text("node-dim0.node", "2 0 0 0\n4\n9\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.V.rows(), 2);
+  EXPECT_EQ(r.V.cols(), 0);
+  EXPECT_EQ(r.I(1), 9);
+}
+
+TEST(ReadNODE, HeaderErrors) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* message;  // %s is the path
+  } cases[] = {
+      {"node-attr.node", "3 3 1 0\n1 0 0 0 5\n",
+       "readNODE: Error: 1 attributes found in %s. Attributes are not supported...\n"},
+      {"node-three.node", "3 3 0\n1 0 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
+      {"node-comments.node", "# only\n#comments\n\n", "readNODE: Error: incorrect header in %s...\n"},
+      {"node-nothing.node", "", "readNODE: Error: incorrect header in %s...\n"},
+      {"node-negn.node", "-1 3 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
+      {"node-negd.node", "1 -3 0 0\n0\n", "readNODE: Error: incorrect header in %s...\n"},
+      // A line of blanks is not skipped: it is the (bad) header.
+      {"node-blankhead.node", "  \n3 3 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
+  };
+  for (const auto& c : cases) {
+    Read r = read_text(c.name, c.text);
+    EXPECT_FALSE(r.ok) << c.name;
+    char expect[512];
+    snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
+    EXPECT_EQ(r.err, expect) << c.name;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(ReadNODE, DataLineErrorsQuoteTheLineAfterTheHeader) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* message;  // %s is the path
+  } cases[] = {
+      {"node-twocoords.node", "3 3 0 0\n#c\n\n1 0 0\n2 1 0 0\n3 0 1 0\n",
+       "readNODE Error: bad coordinates (3) in %s...\n"},
+      {"node-nomarker.node", "3 3 0 1\n1 0 0 0 1\n2 1 0 0\n3 0 1 0 1\n",
+       "readNODE Error: bad boundary markers (2) in %s...\n"},
+      {"node-blankline.node", "3 3 0 0\n1 0 0 0\n   \n2 1 0 0\n3 0 1 0\n",
+       "readNODE Error: bad index (2) in %s...\n"},
+      {"node-badindex.node", "1 3 0 0\nx 0 0 0\n", "readNODE Error: bad index (1) in %s...\n"},
+      {"node-badcoord.node", "1 3 0 0\n0 0 y 0\n", "readNODE Error: bad coordinates (1) in %s...\n"},
+  };
+  for (const auto& c : cases) {
+    Read r = read_text(c.name, c.text);
+    EXPECT_FALSE(r.ok) << c.name;
+    char expect[512];
+    snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
+    EXPECT_EQ(r.err, expect) << c.name;
+  }
+}
+
+TEST(ReadNODE, MissingFileLeavesOutputsUntouched) {
+  Eigen::MatrixXd V = Eigen::MatrixXd::Constant(2, 2, 5);
+  Eigen::MatrixXi I = Eigen::MatrixXi::Constant(2, 1, 3);
+  const std::string path = vorl_test::scratch_dir() + "/no-such-dir/points.node";
+  bool ok = true;
+  auto c = capture([&] { ok = vorl::readNODE(path, V, I); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(c.err, "readNODE: IOError: " + path + " could not be opened...\n");
+  EXPECT_EQ(V, Eigen::MatrixXd::Constant(2, 2, 5));
+  EXPECT_EQ(I, Eigen::MatrixXi::Constant(2, 1, 3));
+}
+
+TEST(ReadNODE, ExtraDataLinesAreNotStored) {
+  Read r = read_text("node-long.node", "2 3 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 5 5 5\nnot a point\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.V.rows(), 2);
+  ASSERT_EQ(r.I.rows(), 2);
+  EXPECT_EQ(r.I(1), 2);
+  EXPECT_EQ(r.V(1, 0), 1);
+}
+
+TEST(ReadNODE, ShortFileFailsWithoutHandingOnUnfilledRows) {
+  Read r = read_text("node-short.node", "3 3 0 0\n1 0 0 0\n2 1 0 0\n");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.err, "readNODE Error: 2 of 3 points found in " + path_of("node-short.node") + "...\n");
+  EXPECT_EQ(r.V.rows(), 2);  // only rows that a line filled
+}
+
+TEST(ReadNODE, HugeHeaderCountsOnATinyFileFailCleanly) {
+  // Neither count may drive an allocation: these must fail with the reader's
+  // own message, not abort on an allocation failure.
+  const struct {
+    const char* name;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"node-billions.node", "2000000000 3 0 0\n1 0 0 0\n",
+       "readNODE Error: 1 of 2000000000 points found in %s...\n"},
+      {"node-wide.node", "2000000000 2000000000 0 0\n1 0 0 0\n",
+       "readNODE Error: bad coordinates (1) in %s...\n"},
+      {"node-wide-empty.node", "3 2000000000 0 0\n", "readNODE Error: 0 of 3 points found in %s...\n"},
+      {"node-markers-many.node", "1 1 0 2000000000\n1 0 0 0\n",
+       "readNODE Error: bad boundary markers (1) in %s...\n"},
+  };
+  for (const auto& c : cases) {
+    Read r = read_text(c.name, c.text);
+    EXPECT_FALSE(r.ok) << c.name;
+    char expect[512];
+    snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
+    EXPECT_EQ(r.err, expect) << c.name;
+  }
+  // No points at all, however wide: a valid empty set.
+  Read r = read_text("node-zero-wide.node", "0 2000000000 0 0\n");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.V.rows(), 0);
+}
+
+TEST(ReadNODE, LongLineIsReadInPiecesOf2047Characters) {
+  // The first 2047 characters are one line, the rest a line of its own: here
+  // the rest holds the third coordinate, so the first piece lacks it.
+  std::string text = "1 3 0 0\n1 " + std::string(2041, ' ') + "0 0 0\n";
+  Read r = read_text("node-longline.node", text);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.err,
+            "readNODE Error: bad coordinates (1) in " + path_of("node-longline.node") + "...\n");
+
+  // Padding after the values goes to a second piece, which is never read for
+  // a one-point file.
+  text = "1 3 0 0\n1 0 0 0" + std::string(3000, ' ') + "\n";
+  r = read_text("node-longtail.node", text);
+  EXPECT_TRUE(r.ok) << r.err;
+}
+
+}  // namespace

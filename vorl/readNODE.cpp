@@ -1,0 +1,116 @@
+#include "vorl/readNODE.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace vorl {
+
+namespace {
+
+bool skipped(const char* line) { return line[0] == '\n' || line[0] == '#'; }
+
+// Scans one value of the given conversion at *pos and moves *pos past it.
+template <typename T>
+bool scan(const char*& pos, const char* format, T& value) {
+  int used = 0;
+  if (sscanf(pos, format, &value, &used) != 1) return false;
+  pos += used;
+  return true;
+}
+
+}  // namespace
+
+template <typename DerivedV, typename DerivedI>
+bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>& V,
+              Eigen::PlainObjectBase<DerivedI>& I) {
+  const char* path = node_file_name.c_str();
+  FILE* file = fopen(path, "r");
+  if (file == nullptr) {
+    fprintf(stderr, "readNODE: IOError: %s could not be opened...\n", path);
+    return false;
+  }
+
+  char line[2048];
+  bool have_header = false;
+  while (fgets(line, sizeof line, file) != nullptr) {
+    if (!skipped(line)) {
+      have_header = true;
+      break;
+    }
+  }
+  int n = 0, dim = 0, attributes = 0, markers = 0;
+  if (!have_header || sscanf(line, "%d %d %d %d", &n, &dim, &attributes, &markers) != 4) {
+    fprintf(stderr, "readNODE: Error: incorrect header in %s...\n", path);
+    fclose(file);
+    return false;
+  }
+  if (attributes != 0) {
+    fprintf(stderr, "readNODE: Error: %d attributes found in %s. Attributes are not supported...\n",
+            attributes, path);
+    fclose(file);
+    return false;
+  }
+  if (n < 0 || dim < 0) {
+    fprintf(stderr, "readNODE: Error: incorrect header in %s...\n", path);
+    fclose(file);
+    return false;
+  }
+
+  // Rows are collected as they are read and copied out at the end, so a
+  // header that announces more points than the file holds costs nothing.
+  std::vector<double> coords;
+  std::vector<int> indices;
+  int line_no = 0;
+  int k = 0;
+  bool ok = true;
+  while (k < n && fgets(line, sizeof line, file) != nullptr) {
+    ++line_no;
+    if (skipped(line)) continue;
+    const char* pos = line;
+    int index = 0;
+    if (!scan(pos, "%d%n", index)) {
+      fprintf(stderr, "readNODE Error: bad index (%d) in %s...\n", line_no, path);
+      ok = false;
+      break;
+    }
+    indices.push_back(index);
+    for (int c = 0; c < dim && ok; ++c) {
+      double x = 0;
+      if (!scan(pos, "%lf%n", x)) {
+        fprintf(stderr, "readNODE Error: bad coordinates (%d) in %s...\n", line_no, path);
+        ok = false;
+      } else {
+        coords.push_back(x);
+      }
+    }
+    for (int b = 0; b < markers && ok; ++b) {
+      int marker = 0;
+      if (!scan(pos, "%d%n", marker)) {
+        fprintf(stderr, "readNODE Error: bad boundary markers (%d) in %s...\n", line_no, path);
+        ok = false;
+      }
+    }
+    if (!ok) break;
+    ++k;
+  }
+  fclose(file);
+  if (ok && k < n) {
+    fprintf(stderr, "readNODE Error: %d of %d points found in %s...\n", k, n, path);
+    ok = false;
+  }
+
+  // Whole rows read so far, in file order (all n of them on success).
+  V.resize(k, dim);
+  I.resize(k, 1);
+  for (int i = 0; i < k; ++i) {
+    I(i, 0) = indices[i];
+    for (int c = 0; c < dim; ++c) V(i, c) = coords[static_cast<size_t>(i) * dim + c];
+  }
+  return ok;
+}
+
+template bool readNODE<Eigen::MatrixXd, Eigen::MatrixXi>(const std::string,
+                                                         Eigen::PlainObjectBase<Eigen::MatrixXd>&,
+                                                         Eigen::PlainObjectBase<Eigen::MatrixXi>&);
+
+}  // namespace vorl

@@ -1,0 +1,26 @@
+// Reader of NODE point files.
+#pragma once
+
+#include <string>
+
+#include <Eigen/Core>
+
+namespace vorl {
+
+// Reads the points of a NODE file: a header "n d attributes markers" (the
+// first line that is neither empty nor a "#" comment), then one line per
+// point: its index, d coordinates and the boundary markers, which are checked
+// and dropped. On success V is n x d (coordinates in file order) and I is
+// n x 1 (each line's index as written) and the result is true. Lines past the
+// n-th point are not read.
+//
+// Failures print a "readNODE" message on standard error and return false: V
+// and I are untouched when the file cannot be opened, otherwise they are not
+// to be used. A file with fewer than n points fails; memory grows with what
+// the file holds, never with what its header announces.
+// Instantiated for Eigen::MatrixXd, Eigen::MatrixXi.
+template <typename DerivedV, typename DerivedI>
+bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>& V,
+              Eigen::PlainObjectBase<DerivedI>& I);
+
+}  // namespace vorl
