@@ -1,0 +1,109 @@
+// Net oriented boundary of triangle lists.
+#include "winding/exterior_edges.h"
+
+#include <algorithm>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Eigen::MatrixXi;
+
+TEST(ExteriorEdges, NetBoundaryOfSmallMeshes) {
+  struct Case {
+    const char* name;
+    MatrixXi F, E;
+  } cases[] = {
+      {"one triangle", MatrixXi{{0, 1, 2}}, MatrixXi{{0, 1}, {2, 0}, {1, 2}}},
+      {"square: diagonal cancels", MatrixXi{{0, 1, 2}, {0, 2, 3}},
+       MatrixXi{{0, 1}, {3, 0}, {1, 2}, {2, 3}}},
+      {"closed tetrahedron", MatrixXi{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}, MatrixXi(0, 2)},
+      {"no faces", MatrixXi(0, 3), MatrixXi(0, 2)},
+      {"duplicated face", MatrixXi{{0, 1, 2}, {0, 1, 2}},
+       MatrixXi{{0, 1}, {0, 1}, {2, 0}, {2, 0}, {1, 2}, {1, 2}}},
+      // both faces run 1->2: counted twice, not cancelled
+      {"inconsistent orientation", MatrixXi{{0, 1, 2}, {1, 2, 3}},
+       MatrixXi{{0, 1}, {2, 0}, {1, 2}, {1, 2}, {3, 1}, {2, 3}}},
+      // 0->1 and 1->0 cancel, the zero-length edge 0->0 always counts down
+      {"repeated corner", MatrixXi{{0, 0, 1}}, MatrixXi{{0, 0}}},
+      {"two repeated corners", MatrixXi{{3, 3, 5}, {3, 5, 3}}, MatrixXi{{3, 3}, {3, 3}}},
+      // three faces on edge 0-1: +1 -1 +1 leaves it once
+      {"non-manifold fin", MatrixXi{{0, 1, 2}, {1, 0, 3}, {0, 1, 4}},
+       MatrixXi{{0, 1}, {2, 0}, {0, 3}, {4, 0}, {1, 2}, {3, 1}, {1, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MatrixXi E = exterior_edges(c.F);
+    ASSERT_EQ(E.rows(), c.E.rows());
+    ASSERT_EQ(E.cols(), 2);
+    EXPECT_EQ(E, c.E);
+
+    MatrixXi out(4, 4);  // stale contents must go
+    exterior_edges(c.F, out);
+    EXPECT_EQ(out, E);
+  }
+}
+
+// Against a reference that walks each face's corners directly: the net count
+// of every undirected edge is what E lists, and E comes in key order.
+TEST(ExteriorEdges, MatchesDirectCountOnRandomSoups) {
+  std::mt19937 gen(20261221);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int nv = 2 + trial % 7;
+    const int nf = trial % 13;
+    std::uniform_int_distribution<int> vertex(0, nv - 1);
+    MatrixXi F(nf, 3);
+    for (int i = 0; i < nf; ++i)
+      for (int j = 0; j < 3; ++j) F(i, j) = vertex(gen);
+
+    std::map<std::pair<int, int>, int> net;
+    for (int i = 0; i < nf; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const int a = F(i, j), b = F(i, (j + 1) % 3);
+        if (a < b) {
+          ++net[{a, b}];
+        } else {
+          --net[{b, a}];  // a zero-length edge counts down
+        }
+      }
+    }
+    std::map<std::pair<int, int>, int> listed;
+    const MatrixXi E = exterior_edges(F);
+    std::pair<int, int> previous(-1, -1);
+    for (int r = 0; r < E.rows(); ++r) {
+      const int a = E(r, 0), b = E(r, 1);
+      const std::pair<int, int> key(std::min(a, b), std::max(a, b));
+      EXPECT_LE(previous, key) << "trial " << trial << ": rows out of key order";
+      previous = key;
+      listed[key] += a < b ? 1 : -1;
+    }
+    for (const auto& entry : net) {
+      if (entry.second == 0) continue;
+      EXPECT_EQ(listed[entry.first], entry.second)
+          << "trial " << trial << " edge " << entry.first.first << "-" << entry.first.second;
+    }
+    for (const auto& entry : listed) {
+      const auto it = net.find(entry.first);
+      EXPECT_TRUE(it != net.end() && it->second == entry.second) << "trial " << trial;
+    }
+  }
+}
+
+TEST(ExteriorEdges, CompareFindsEntriesByNetCount) {
+  const std::map<std::pair<int, int>, int> count = {
+      {{0, 1}, 0}, {{0, 2}, 2}, {{1, 2}, -1}, {{2, 3}, 2}};
+  EXPECT_EQ(std::count(count.begin(), count.end(), Compare(2)), 2);
+  EXPECT_EQ(std::count(count.begin(), count.end(), Compare(5)), 0);
+  const auto cancelled = std::find(count.begin(), count.end(), Compare(0));
+  ASSERT_NE(cancelled, count.end());
+  EXPECT_EQ(cancelled->first, std::make_pair(0, 1));
+
+  const auto& entry = *count.find({1, 2});
+  EXPECT_TRUE(Compare(-1) == entry);
+  EXPECT_TRUE(entry == Compare(-1));
+  EXPECT_FALSE(Compare(1) == entry);
+  EXPECT_FALSE(entry == Compare(1));
+}
+
+}  // namespace
