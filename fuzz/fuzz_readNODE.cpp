@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the NODE reader through a scratch file.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 #include "vorl/readNODE.h"
 

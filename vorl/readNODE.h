@@ -1,9 +1,8 @@
 // Reader of NODE point files.
 #pragma once
 
-#include <string>
-
 #include <Eigen/Core>
+#include <string>
 
 namespace vorl {
 

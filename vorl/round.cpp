@@ -17,7 +17,7 @@ void round(const Eigen::PlainObjectBase<DerivedX>& X, Eigen::PlainObjectBase<Der
   }
 }
 
-template void round<Eigen::MatrixXd, Eigen::MatrixXd>(const Eigen::PlainObjectBase<Eigen::MatrixXd>&,
-                                                      Eigen::PlainObjectBase<Eigen::MatrixXd>&);
+template void round<Eigen::MatrixXd, Eigen::MatrixXd>(
+    const Eigen::PlainObjectBase<Eigen::MatrixXd>&, Eigen::PlainObjectBase<Eigen::MatrixXd>&);
 
 }  // namespace vorl

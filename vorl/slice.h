@@ -1,10 +1,9 @@
 // Rows and columns of a matrix picked by index lists.
 #pragma once
 
-#include <type_traits>
-
 #include <Eigen/Core>
 #include <Eigen/Sparse>
+#include <type_traits>
 
 namespace vorl {
 

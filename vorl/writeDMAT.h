@@ -1,10 +1,9 @@
 // Writer of ASCII DMAT matrix files.
 #pragma once
 
+#include <Eigen/Core>
 #include <string>
 #include <vector>
-
-#include <Eigen/Core>
 
 namespace vorl {
 

@@ -1,10 +1,10 @@
 // Per-face barycentres, edge lengths, doubled areas and unit normals.
+#include <gtest/gtest.h>
+#include <omp.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include <gtest/gtest.h>
-#include <omp.h>
 
 #include "vorl/barycenter.h"
 #include "vorl/doublearea.h"
@@ -180,7 +180,8 @@ TEST(FaceMeasures, NormalsAreUnitAndThreadCountIndependent) {
   srand(11);
   Eigen::MatrixXd V = Eigen::MatrixXd::Random(200, 3);
   Eigen::MatrixXi F(1001, 3);
-  for (int i = 0; i < F.rows(); ++i) F.row(i) << i % 200, (i + 1 + i % 50) % 200, (i + 60 + i % 70) % 200;
+  for (int i = 0; i < F.rows(); ++i)
+    F.row(i) << i % 200, (i + 1 + i % 50) % 200, (i + 60 + i % 70) % 200;
   Eigen::MatrixXd N1, N8;
   const int saved = omp_get_max_threads();
   omp_set_num_threads(1);

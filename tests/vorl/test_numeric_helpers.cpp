@@ -1,10 +1,10 @@
 // Integer ranges, rounding, medians, wall-clock time and slicing.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 #include "vorl/colon.h"
@@ -17,7 +17,9 @@ using vorl_test::capture;
 
 namespace {
 
-std::vector<int> as_list(const Eigen::VectorXi& v) { return std::vector<int>(v.data(), v.data() + v.size()); }
+std::vector<int> as_list(const Eigen::VectorXi& v) {
+  return std::vector<int>(v.data(), v.data() + v.size());
+}
 
 TEST(Colon, InclusiveRanges) {
   EXPECT_EQ(as_list(vorl::colon<int, int, int>(3, 5)), (std::vector<int>{3, 4, 5}));
@@ -60,8 +62,16 @@ TEST(Round, HalfAwayFromZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     double x, y;
-  } cases[] = {{2.5, 3},   {-2.5, -3},         {1.4999, 1},   {-0.5, -1}, {0.49999999999999994, 1},
-               {-0.49999999999999994, -1},   {-1.5, -2},         {7, 7},        {-7, -7},   {1e300, 1e300}};
+  } cases[] = {{2.5, 3},
+               {-2.5, -3},
+               {1.4999, 1},
+               {-0.5, -1},
+               {0.49999999999999994, 1},
+               {-0.49999999999999994, -1},
+               {-1.5, -2},
+               {7, 7},
+               {-7, -7},
+               {1e300, 1e300}};
   Eigen::MatrixXd X(2, 5), Y;
   for (int i = 0; i < 10; ++i) X(i % 2, i / 2) = cases[i].x;
   vorl::round(X, Y);

@@ -1,7 +1,7 @@
 // NODE point files: header, data lines, markers, messages, short and long files.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "test_util.h"
 #include "vorl/readNODE.h"
@@ -93,7 +93,8 @@ TEST(ReadNODE, HeaderErrors) {
       {"node-attr.node", "3 3 1 0\n1 0 0 0 5\n",
        "readNODE: Error: 1 attributes found in %s. Attributes are not supported...\n"},
       {"node-three.node", "3 3 0\n1 0 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
-      {"node-comments.node", "# only\n#comments\n\n", "readNODE: Error: incorrect header in %s...\n"},
+      {"node-comments.node", "# only\n#comments\n\n",
+       "readNODE: Error: incorrect header in %s...\n"},
       {"node-nothing.node", "", "readNODE: Error: incorrect header in %s...\n"},
       {"node-negn.node", "-1 3 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
       {"node-negd.node", "1 -3 0 0\n0\n", "readNODE: Error: incorrect header in %s...\n"},
@@ -123,7 +124,8 @@ TEST(ReadNODE, DataLineErrorsQuoteTheLineAfterTheHeader) {
       {"node-blankline.node", "3 3 0 0\n1 0 0 0\n   \n2 1 0 0\n3 0 1 0\n",
        "readNODE Error: bad index (2) in %s...\n"},
       {"node-badindex.node", "1 3 0 0\nx 0 0 0\n", "readNODE Error: bad index (1) in %s...\n"},
-      {"node-badcoord.node", "1 3 0 0\n0 0 y 0\n", "readNODE Error: bad coordinates (1) in %s...\n"},
+      {"node-badcoord.node", "1 3 0 0\n0 0 y 0\n",
+       "readNODE Error: bad coordinates (1) in %s...\n"},
   };
   for (const auto& c : cases) {
     Read r = read_text(c.name, c.text);
@@ -147,7 +149,8 @@ TEST(ReadNODE, MissingFileLeavesOutputsUntouched) {
 }
 
 TEST(ReadNODE, ExtraDataLinesAreNotStored) {
-  Read r = read_text("node-long.node", "2 3 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 5 5 5\nnot a point\n");
+  Read r =
+      read_text("node-long.node", "2 3 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 5 5 5\nnot a point\n");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.V.rows(), 2);
@@ -159,7 +162,8 @@ TEST(ReadNODE, ExtraDataLinesAreNotStored) {
 TEST(ReadNODE, ShortFileFailsWithoutHandingOnUnfilledRows) {
   Read r = read_text("node-short.node", "3 3 0 0\n1 0 0 0\n2 1 0 0\n");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.err, "readNODE Error: 2 of 3 points found in " + path_of("node-short.node") + "...\n");
+  EXPECT_EQ(r.err,
+            "readNODE Error: 2 of 3 points found in " + path_of("node-short.node") + "...\n");
   EXPECT_EQ(r.V.rows(), 2);  // only rows that a line filled
 }
 
@@ -175,7 +179,8 @@ TEST(ReadNODE, HugeHeaderCountsOnATinyFileFailCleanly) {
        "readNODE Error: 1 of 2000000000 points found in %s...\n"},
       {"node-wide.node", "2000000000 2000000000 0 0\n1 0 0 0\n",
        "readNODE Error: bad coordinates (1) in %s...\n"},
-      {"node-wide-empty.node", "3 2000000000 0 0\n", "readNODE Error: 0 of 3 points found in %s...\n"},
+      {"node-wide-empty.node", "3 2000000000 0 0\n",
+       "readNODE Error: 0 of 3 points found in %s...\n"},
       {"node-markers-many.node", "1 1 0 2000000000\n1 0 0 0\n",
        "readNODE Error: bad boundary markers (1) in %s...\n"},
   };

@@ -1,11 +1,11 @@
 // DMAT files: header, column-major entries, number formats, failures.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 #include "vorl/writeDMAT.h"
@@ -32,8 +32,9 @@ TEST(WriteDMAT, IntMatrixColumnMajor) {
   Eigen::MatrixXi W(3, 2);
   W << 0, 5, 1, 7, 2, -1;
   EXPECT_EQ(written("dmat-int.dmat", W), "2 3\n0\n1\n2\n5\n7\n-1\n");
-  EXPECT_EQ(written("dmat-int-big.dmat", Eigen::MatrixXi(Eigen::MatrixXi::Constant(1, 1, 2147483647))),
-            "1 1\n2147483647\n");
+  EXPECT_EQ(
+      written("dmat-int-big.dmat", Eigen::MatrixXi(Eigen::MatrixXi::Constant(1, 1, 2147483647))),
+      "1 1\n2147483647\n");
 }
 
 TEST(WriteDMAT, DoublesWithSeventeenSignificantDigits) {
@@ -100,11 +101,15 @@ TEST(WriteDMAT, FullDiskIsAFailureForEveryForm) {
     const char* what;
     std::function<bool()> write;
   } cases[] = {
-      {"small int matrix", [&] { return vorl::writeDMAT(full, Eigen::MatrixXi(Eigen::MatrixXi::Zero(2, 2))); }},
+      {"small int matrix",
+       [&] { return vorl::writeDMAT(full, Eigen::MatrixXi(Eigen::MatrixXi::Zero(2, 2))); }},
       {"large double matrix", [&] { return vorl::writeDMAT(full, big); }},
       {"vector", [&] { return vorl::writeDMAT(full, Eigen::VectorXd(Eigen::VectorXd::Zero(3))); }},
       {"empty vector", [&] { return vorl::writeDMAT(full, Eigen::VectorXd()); }},
-      {"list", [&] { return vorl::writeDMAT<double>(full, {{1, 2}}); }},
+      {"list",
+       [&] {
+         return vorl::writeDMAT<double>(full, {{1, 2}});
+       }},
   };
   for (const auto& c : cases) {
     bool ok = true;
