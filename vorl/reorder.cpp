@@ -15,8 +15,7 @@ void reorder(const std::vector<T>& unordered, const std::vector<size_t>& index,
   for (size_t i = 0; i < index.size(); ++i) ordered[i] = copy[index[i]];
 }
 
-template void reorder<int>(const std::vector<int>&, const std::vector<size_t>&,
-                           std::vector<int>&);
+template void reorder<int>(const std::vector<int>&, const std::vector<size_t>&, std::vector<int>&);
 template void reorder<double>(const std::vector<double>&, const std::vector<size_t>&,
                               std::vector<double>&);
 template void reorder<SortableRow<Eigen::VectorXi>>(

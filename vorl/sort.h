@@ -1,11 +1,10 @@
 // Sorting with the permutation that sorts.
 #pragma once
 
+#include <Eigen/Core>
 #include <cmath>
 #include <cstddef>
 #include <vector>
-
-#include <Eigen/Core>
 
 #include "vorl/SortableRow.h"
 
@@ -19,11 +18,10 @@ inline bool sort_less(const T& a, const T& b) {
   return a < b;
 }
 
-inline bool sort_less(double a, double b) {
-  return a < b || (std::isnan(b) && !std::isnan(a));
-}
+inline bool sort_less(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
 
-inline bool sort_less(const SortableRow<Eigen::VectorXd>& a, const SortableRow<Eigen::VectorXd>& b) {
+inline bool sort_less(const SortableRow<Eigen::VectorXd>& a,
+                      const SortableRow<Eigen::VectorXd>& b) {
   const Eigen::Index m = a.data.size() < b.data.size() ? a.data.size() : b.data.size();
   for (Eigen::Index i = 0; i < m; ++i) {
     const double x = a.data(i), y = b.data(i);

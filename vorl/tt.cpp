@@ -6,8 +6,7 @@ namespace vorl {
 
 template <typename DerivedV, typename DerivedF>
 void tt_preprocess(const Eigen::PlainObjectBase<DerivedV>& /*V*/,
-                   const Eigen::PlainObjectBase<DerivedF>& F,
-                   std::vector<std::vector<int>>& TTT) {
+                   const Eigen::PlainObjectBase<DerivedF>& F, std::vector<std::vector<int>>& TTT) {
   const Eigen::Index c = F.cols();
   TTT.reserve(TTT.size() + F.rows() * c);
   for (Eigen::Index f = 0; f < F.rows(); ++f) {
@@ -22,8 +21,7 @@ void tt_preprocess(const Eigen::PlainObjectBase<DerivedV>& /*V*/,
 
 template <typename DerivedF, typename DerivedTT>
 void tt_extractTT(const Eigen::PlainObjectBase<DerivedF>& F,
-                  const std::vector<std::vector<int>>& TTT,
-                  Eigen::PlainObjectBase<DerivedTT>& TT) {
+                  const std::vector<std::vector<int>>& TTT, Eigen::PlainObjectBase<DerivedTT>& TT) {
   TT.setConstant(F.rows(), F.cols(), -1);
   for (size_t j = 0; j + 1 < TTT.size(); ++j) {
     const std::vector<int>& r = TTT[j];

@@ -2,9 +2,8 @@
 // it and the index of that edge within the neighbour.
 #pragma once
 
-#include <vector>
-
 #include <Eigen/Core>
+#include <vector>
 
 namespace vorl {
 
@@ -18,8 +17,7 @@ namespace vorl {
 // ascending face order. V is not read.
 template <typename DerivedV, typename DerivedF>
 void tt_preprocess(const Eigen::PlainObjectBase<DerivedV>& V,
-                   const Eigen::PlainObjectBase<DerivedF>& F,
-                   std::vector<std::vector<int>>& TTT);
+                   const Eigen::PlainObjectBase<DerivedF>& F, std::vector<std::vector<int>>& TTT);
 
 // TT is #F x c: TT(f, i) is the face across edge i of face f, -1 where no
 // other record shares the edge. Edge direction is ignored, so faces with
@@ -28,8 +26,7 @@ void tt_preprocess(const Eigen::PlainObjectBase<DerivedV>& V,
 // predecessor. TTT must be the sorted list tt_preprocess made from F.
 template <typename DerivedF, typename DerivedTT>
 void tt_extractTT(const Eigen::PlainObjectBase<DerivedF>& F,
-                  const std::vector<std::vector<int>>& TTT,
-                  Eigen::PlainObjectBase<DerivedTT>& TT);
+                  const std::vector<std::vector<int>>& TTT, Eigen::PlainObjectBase<DerivedTT>& TT);
 
 // TTi is #F x c: TTi(f, i) is the index, within face TT(f, i), of the edge
 // shared with f; -1 where TT is -1.

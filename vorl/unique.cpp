@@ -42,11 +42,11 @@ void unique(const std::vector<T>& A, std::vector<T>& U, std::vector<size_t>& IA,
 
 template void unique<int>(const std::vector<int>&, std::vector<int>&, std::vector<size_t>&,
                           std::vector<size_t>&);
-template void unique<SortableRow<Eigen::VectorXi>>(
-    const std::vector<SortableRow<Eigen::VectorXi>>&, std::vector<SortableRow<Eigen::VectorXi>>&,
-    std::vector<size_t>&, std::vector<size_t>&);
-template void unique<SortableRow<Eigen::VectorXd>>(
-    const std::vector<SortableRow<Eigen::VectorXd>>&, std::vector<SortableRow<Eigen::VectorXd>>&,
-    std::vector<size_t>&, std::vector<size_t>&);
+template void unique<SortableRow<Eigen::VectorXi>>(const std::vector<SortableRow<Eigen::VectorXi>>&,
+                                                   std::vector<SortableRow<Eigen::VectorXi>>&,
+                                                   std::vector<size_t>&, std::vector<size_t>&);
+template void unique<SortableRow<Eigen::VectorXd>>(const std::vector<SortableRow<Eigen::VectorXd>>&,
+                                                   std::vector<SortableRow<Eigen::VectorXd>>&,
+                                                   std::vector<size_t>&, std::vector<size_t>&);
 
 }  // namespace vorl

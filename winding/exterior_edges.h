@@ -1,10 +1,9 @@
 // Net oriented boundary of a triangle list.
 #pragma once
 
+#include <Eigen/Core>
 #include <map>
 #include <utility>
-
-#include <Eigen/Core>
 
 // Edges of F, each undirected edge (smaller index, larger index) counted +1
 // for every traversal from the smaller to the larger index and -1 otherwise.

@@ -1,9 +1,9 @@
 // Directed edges of triangles and oriented faces of tetrahedra.
-#include "vorl/all_edges.h"
-
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+
+#include "vorl/all_edges.h"
 
 // The copy compiled outside the vorl namespace (linked into this test).
 void all_edges(const Eigen::MatrixXi& F, Eigen::MatrixXi& E);
@@ -26,7 +26,8 @@ TEST(AllEdges, ListsEdgesInBlocksByOppositeCorner) {
       {"one tetrahedron", MatrixXi{{0, 1, 2, 3}},
        MatrixXi{{1, 3, 2}, {0, 2, 3}, {0, 3, 1}, {0, 1, 2}}},
       {"two tetrahedra", MatrixXi{{0, 1, 2, 3}, {4, 5, 6, 7}},
-       MatrixXi{{1, 3, 2}, {5, 7, 6}, {0, 2, 3}, {4, 6, 7}, {0, 3, 1}, {4, 7, 5}, {0, 1, 2}, {4, 5, 6}}},
+       MatrixXi{
+           {1, 3, 2}, {5, 7, 6}, {0, 2, 3}, {4, 6, 7}, {0, 3, 1}, {4, 7, 5}, {0, 1, 2}, {4, 5, 6}}},
       {"degenerate triangle kept as is", MatrixXi{{4, 4, 5}}, MatrixXi{{4, 5}, {5, 4}, {4, 4}}},
       {"no triangles", MatrixXi(0, 3), MatrixXi(0, 2)},
       {"no tetrahedra", MatrixXi(0, 4), MatrixXi(0, 3)},
@@ -67,8 +68,8 @@ TEST(AllEdges, TetrahedronFacesPointOutward) {
     for (int t = 0; t < 2; ++t) {
       const int row = k * 2 + t;
       const Eigen::Vector3d p0 = V.row(E(row, 0));
-      const Eigen::Vector3d n = (Eigen::Vector3d(V.row(E(row, 1))) - p0)
-                                    .cross(Eigen::Vector3d(V.row(E(row, 2))) - p0);
+      const Eigen::Vector3d n =
+          (Eigen::Vector3d(V.row(E(row, 1))) - p0).cross(Eigen::Vector3d(V.row(E(row, 2))) - p0);
       const Eigen::Vector3d opposite = V.row(T(t, k));
       EXPECT_LT(n.dot(opposite - p0), 0.0) << "block " << k << ", tetrahedron " << t;
     }

@@ -1,14 +1,13 @@
 // Merging coincident vertices.
-#include "vorl/remove_duplicate_vertices.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <random>
 
-#include <gtest/gtest.h>
-
 #include "test_util.h"
+#include "vorl/remove_duplicate_vertices.h"
 
 namespace {
 

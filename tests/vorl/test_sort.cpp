@@ -1,5 +1,5 @@
 // Sorting with its permutation, and reordering by a permutation.
-#include "vorl/sort.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,8 @@
 #include <numeric>
 #include <random>
 
-#include <gtest/gtest.h>
-
 #include "vorl/reorder.h"
+#include "vorl/sort.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Triangle-triangle adjacency.
-#include "vorl/tt.h"
-
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+
+#include "vorl/tt.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST(TriangleAdjacency, RecordsAreSortedByEdgeThenFace) {
   const MatrixXi F{{2, 1, 0}, {1, 2, 3}};
   std::vector<std::vector<int>> records;
   vorl::tt_preprocess(MatrixXd(), F, records);
-  const std::vector<std::vector<int>> expected = {
-      {0, 1, 0, 1}, {0, 2, 0, 2}, {1, 2, 0, 0}, {1, 2, 1, 0}, {1, 3, 1, 2}, {2, 3, 1, 1}};
+  const std::vector<std::vector<int>> expected = {{0, 1, 0, 1}, {0, 2, 0, 2}, {1, 2, 0, 0},
+                                                  {1, 2, 1, 0}, {1, 3, 1, 2}, {2, 3, 1, 1}};
   EXPECT_EQ(records, expected);
 
   MatrixXi TT, TTi;

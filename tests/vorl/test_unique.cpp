@@ -1,13 +1,12 @@
 // Distinct values and rows.
-#include "vorl/unique.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 
-#include <gtest/gtest.h>
-
 #include "vorl/SortableRow.h"
+#include "vorl/unique.h"
 #include "vorl/unique_rows.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Net oriented boundary of triangle lists.
-#include "winding/exterior_edges.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include <gtest/gtest.h>
+#include "winding/exterior_edges.h"
 
 namespace {
 

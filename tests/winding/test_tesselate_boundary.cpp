@@ -1,6 +1,6 @@
 // Boundary caps: fans with the same oriented boundary as the faces they stand
 // for.
-#include "winding/tesselate_boundary.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "test_util.h"
+#include "vorl/read.h"
 #include "winding/exterior_edges.h"
 #include "winding/gyvel.h"
+#include "winding/tesselate_boundary.h"
 
 namespace {
 
@@ -24,17 +25,23 @@ TEST(FanCentreIndex, MapsEveryDrawIntoTheEdgeList) {
   struct Case {
     int r, n, k;
   } cases[] = {
-      {0, 1, 0},          {0, 5, 0},
-      {kMaxDraw, 1, 0},   {kMaxDraw, 2, 1},
-      {kMaxDraw, 5, 4},   {kMaxDraw, 1000000, 999999},
-      {kMaxDraw - 1, 5, 4}, {1073741823, 2, 0},  // just below one half
-      {1073741824, 2, 1}, {858993458, 5, 1},    // either side of two fifths
-      {858993459, 5, 2},  {429496729, 5, 0},
+      {0, 1, 0},
+      {0, 5, 0},
+      {kMaxDraw, 1, 0},
+      {kMaxDraw, 2, 1},
+      {kMaxDraw, 5, 4},
+      {kMaxDraw, 1000000, 999999},
+      {kMaxDraw - 1, 5, 4},
+      {1073741823, 2, 0},  // just below one half
+      {1073741824, 2, 1},
+      {858993458, 5, 1},  // either side of two fifths
+      {858993459, 5, 2},
+      {429496729, 5, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fan_centre_index(c.r, c.n), c.k) << "r = " << c.r << ", n = " << c.n;
   }
-  // Draws near the ends and at every block boundary stay in range and never
+  // Draws from both ends of the range stay within the list and never
   // decrease with r.
   for (int n = 1; n <= 40; ++n) {
     int last = 0;
@@ -83,15 +90,25 @@ struct Mesh {
 std::vector<Mesh> cap_meshes() {
   std::vector<Mesh> meshes = {
       {"closed tetrahedron", MatrixXi{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}},
-      {"closed octahedron", MatrixXi{{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
-                                     {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}}},
+      {"closed octahedron",
+       MatrixXi{
+           {0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}}},
       {"one triangle", MatrixXi{{0, 1, 2}}},
       {"square", MatrixXi{{0, 1, 2}, {0, 2, 3}}},
-      {"cube without its top", MatrixXi{{0, 2, 3}, {0, 3, 1}, {0, 1, 5}, {0, 5, 4}, {2, 6, 7},
-                                        {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}}},
+      {"cube without its top", MatrixXi{{0, 2, 3},
+                                        {0, 3, 1},
+                                        {0, 1, 5},
+                                        {0, 5, 4},
+                                        {2, 6, 7},
+                                        {2, 7, 3},
+                                        {0, 4, 6},
+                                        {0, 6, 2},
+                                        {1, 3, 7},
+                                        {1, 7, 5}}},
       // open tube: two boundary loops, at most one through the centre
-      {"open tube", MatrixXi{{0, 1, 4}, {1, 5, 4}, {1, 2, 5}, {2, 6, 5},
-                             {2, 3, 6}, {3, 7, 6}, {3, 0, 7}, {0, 4, 7}}},
+      {"open tube",
+       MatrixXi{
+           {0, 1, 4}, {1, 5, 4}, {1, 2, 5}, {2, 6, 5}, {2, 3, 6}, {3, 7, 6}, {3, 0, 7}, {0, 4, 7}}},
       {"two separate triangles", MatrixXi{{0, 1, 2}, {3, 4, 5}}},
       {"non-manifold fin", MatrixXi{{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}},
       {"duplicated face", MatrixXi{{0, 1, 2}, {0, 1, 2}}},
@@ -223,8 +240,8 @@ TEST(TesselateBoundary, SmallCapsHaveTheExpectedShape) {
 
 double winding(const MatrixXd& V, const MatrixXi& F, const Eigen::Vector3d& p) {
   double w = 0;
-  gyvel_3<int>(V.data(), static_cast<int>(V.rows()), F.data(), static_cast<int>(F.rows()),
-               p.data(), 1, &w);
+  gyvel_3<int>(V.data(), static_cast<int>(V.rows()), F.data(), static_cast<int>(F.rows()), p.data(),
+               1, &w);
   return w;
 }
 
@@ -234,8 +251,8 @@ TEST(TesselateBoundary, CapMatchesFacesOutsideTheHull) {
                    {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
   const MatrixXi open_cube{{0, 2, 3}, {0, 3, 1}, {0, 1, 5}, {0, 5, 4}, {2, 6, 7},
                            {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
-  const Eigen::Vector3d points[] = {{0.5, 0.5, 1.7}, {2.0, -1.0, 0.3}, {-0.4, 0.5, 0.5},
-                                    {0.5, 0.5, -3.0}, {3.0, 3.0, 3.0}};
+  const Eigen::Vector3d points[] = {
+      {0.5, 0.5, 1.7}, {2.0, -1.0, 0.3}, {-0.4, 0.5, 0.5}, {0.5, 0.5, -3.0}, {3.0, 3.0, 3.0}};
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     std::srand(seed);
     const MatrixXi cap = tesselate_boundary(open_cube);
@@ -247,6 +264,34 @@ TEST(TesselateBoundary, CapMatchesFacesOutsideTheHull) {
     // Above the missing lid the faces are seen through the hole: a real,
     // non-zero value that the cap must reproduce.
     EXPECT_GT(std::abs(winding(V, open_cube, points[0])), 0.1);
+  }
+}
+
+// The shared fixture meshes: the cap keeps their boundary and their winding
+// numbers at points well outside the mesh.
+TEST(TesselateBoundary, FixtureMeshes) {
+  for (const char* name : {"tet-closed.off", "cube-closed.off", "cube-open.off",
+                           "fin-nonmanifold.off", "cross-selfintersecting.off", "degenerate.off"}) {
+    SCOPED_TRACE(name);
+    MatrixXd V;
+    MatrixXi F;
+    ASSERT_TRUE(vorl::read(vorl_test::data_path(name), V, F));
+    ASSERT_EQ(F.cols(), 3);
+    const Eigen::RowVector3d lo = V.colwise().minCoeff(), hi = V.colwise().maxCoeff();
+    const Eigen::Vector3d mid = (0.5 * (lo + hi)).transpose();
+    const double reach = 2.0 * (hi - lo).norm() + 1.0;
+    for (unsigned seed : {1u, 2u, 3u}) {
+      std::srand(seed);
+      const MatrixXi cap = tesselate_boundary(F);
+      expect_cap_properties(F, cap);
+      for (const Eigen::Vector3d& dir :
+           {Eigen::Vector3d(1, 0.2, 0.1), Eigen::Vector3d(-0.3, 1, 0.5),
+            Eigen::Vector3d(0.1, -0.4, -1)}) {
+        const Eigen::Vector3d p = mid + reach * dir;
+        const double wcap = cap.rows() > 0 ? winding(V, cap, p) : 0.0;
+        EXPECT_NEAR(wcap, winding(V, F, p), 1e-12) << p.transpose();
+      }
+    }
   }
 }
 
