@@ -6,10 +6,14 @@
 #
 #   vorl_add_mex(name SOURCES src... [LIBS lib...])
 #     one plug-in exporting only mexFunction, with vorl::mexStream compiled in
-#   vorl_add_octave_test(name SCRIPT file.m [MEX_TARGETS tgt...] [LABELS l...])
-#     runs file.m in octave-cli with the plug-ins' directories and the shared
-#     Octave test helpers on the path; the script ends with exit(nonzero) on
-#     failure. Octave host only.
+#   vorl_add_octave_test(name SCRIPT file.m [MEX_TARGETS tgt...]
+#                        [PROGRAMS tgt...] [LABELS l...])
+#     runs file.m in octave-cli (killed after 300 s) with the plug-ins'
+#     directories and the shared helpers of tests/matlab/octave on the path;
+#     each program's path is in the environment as VORL_PROGRAM_<tgt>. The
+#     script ends with vorl_done(), which prints "N passed, N failed" and
+#     exits non-zero on failure. Octave host only; in a VORL_SANITIZE build
+#     Octave runs with the AddressSanitizer runtime preloaded (GCC).
 include_guard(GLOBAL)
 
 get_filename_component(_vorl_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
@@ -62,7 +66,7 @@ function(vorl_add_mex name)
 endfunction()
 
 function(vorl_add_octave_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT" "MEX_TARGETS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT" "MEX_TARGETS;PROGRAMS;LABELS" ${ARGN})
   if(NOT VORL_MEX_HOST STREQUAL "Octave" OR NOT VORL_BUILD_TESTS)
     return()
   endif()
@@ -72,13 +76,33 @@ function(vorl_add_octave_test name)
   foreach(tgt ${ARG_MEX_TARGETS})
     list(APPEND path_args --path $<TARGET_FILE_DIR:${tgt}>)
   endforeach()
+  set(env VORL_OCTAVE_CLI=${VORL_OCTAVE_CLI} VORL_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data)
+  foreach(tgt ${ARG_PROGRAMS})
+    list(APPEND env VORL_PROGRAM_${tgt}=$<TARGET_FILE:${tgt}>)
+  endforeach()
+  if(VORL_SANITIZE)
+    # Octave itself is not instrumented: the runtime must be loaded first.
+    # Its own allocations are not ours to account for, so no leak check.
+    set(asan "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+        OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    if(NOT IS_ABSOLUTE "${asan}" OR NOT EXISTS "${asan}")
+      message(STATUS "${name}: no preloadable AddressSanitizer runtime; left out of this build")
+      return()
+    endif()
+    list(APPEND env LD_PRELOAD=${asan} ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  endif()
   add_test(NAME ${name}
-    COMMAND ${VORL_TIMEOUT} -s KILL 300 ${VORL_OCTAVE_CLI}
+    COMMAND ${CMAKE_COMMAND} -E env ${env}
+            ${VORL_TIMEOUT} -s KILL 300 ${VORL_OCTAVE_CLI}
             --no-gui --norc --no-history --quiet ${path_args} ${script}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # The script's own exit status decides; the closing line is checked too.
   set_tests_properties(${name} PROPERTIES
     LABELS "octave;${folder};${ARG_LABELS}"
-    ENVIRONMENT "VORL_OCTAVE_CLI=${VORL_OCTAVE_CLI};VORL_TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;VORL_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
     FAIL_REGULAR_EXPRESSION "[1-9][0-9]* failed")
 endfunction()
