@@ -5,7 +5,9 @@
 #   OFF     no plug-in is built; the functions below do nothing
 #
 #   vorl_add_mex(name SOURCES src... [LIBS lib...])
-#     one plug-in exporting only mexFunction, with vorl::mexStream compiled in
+#     one plug-in exporting only mexFunction, with vorl::mexStream compiled
+#     in; pass every library through LIBS (MATLAB links with the plain
+#     target_link_libraries signature)
 #   vorl_add_octave_test(name SCRIPT file.m [MEX_TARGETS tgt...]
 #                        [PROGRAMS tgt...] [LABELS l...])
 #     runs file.m in octave-cli (killed after 300 s) with the plug-ins'
@@ -54,15 +56,16 @@ function(vorl_add_mex name)
     # Octave resolves the mex/mx symbols itself when it loads the module.
     target_link_options(${name} PRIVATE -Wl,-Bsymbolic
       -Wl,--version-script=${VORL_MEX_SOURCE_DIR}/mexFunction.map)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VORL_MEX_SOURCE_DIR}/mexFunction.map)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} OpenMP::OpenMP_CXX)
   else()
-    matlab_add_mex(NAME ${name} MODULE R2017b SRC ${sources})
+    # matlab_add_mex brings MATLAB's own export list (mexFunction and the
+    # API version MATLAB asks for) and links with the plain signature.
+    matlab_add_mex(NAME ${name} MODULE R2017b SRC ${sources}
+      LINK_TO ${ARG_LIBS} OpenMP::OpenMP_CXX)
     target_compile_definitions(${name} PRIVATE VORL_MEX_HOST_MATLAB=1)
-    target_link_options(${name} PRIVATE
-      -Wl,--version-script=${VORL_MEX_SOURCE_DIR}/mexFunction.map)
   endif()
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${VORL_MEX_SOURCE_DIR}/mexFunction.map)
   target_include_directories(${name} PRIVATE ${VORL_MEX_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} OpenMP::OpenMP_CXX)
 endfunction()
 
 function(vorl_add_octave_test name)

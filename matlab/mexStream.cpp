@@ -1,7 +1,5 @@
 #include "mexStream.h"
 
-#include "mex_host.h"
-
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <iostream>
 #include <new>
 #include <vector>
+
+#include "mex_host.h"
 
 namespace vorl {
 

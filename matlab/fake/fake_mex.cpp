@@ -1,10 +1,10 @@
 #include "fake_mex.h"
 
-#include "mex_host.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <iostream>
+
+#include "mex_host.h"
 
 namespace vorl_fake_mex {
 namespace {

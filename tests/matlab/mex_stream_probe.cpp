@@ -4,12 +4,12 @@
 //   "error"     a partial line, then a gateway error
 //   "deep"      vorl::mex_error from below the gateway
 //   "badalloc"  std::bad_alloc escaping the gateway body
-#include "mexStream.h"
-#include "mex_host.h"
-
 #include <iostream>
 #include <new>
 #include <string>
+
+#include "mexStream.h"
+#include "mex_host.h"
 
 namespace {
 

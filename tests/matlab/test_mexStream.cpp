@@ -1,14 +1,13 @@
 // vorl::mexStream and the gateway conventions, against the fake host.
-#include "mexStream.h"
-
-#include "fake_mex.h"
-#include "test_util.h"
-
 #include <functional>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "fake_mex.h"
+#include "mexStream.h"
+#include "test_util.h"
 
 namespace fake = vorl_fake_mex;
 
@@ -140,7 +139,12 @@ TEST_F(MexStreamTest, GatewayFailuresRestoreCoutThenReportOnce) {
   const std::vector<FailureCase> cases = {
       {"mexError", [] { throw vorl::mexError("Mesh facet size must equal dimension"); },
        "Mesh facet size must equal dimension"},
-      {"mex_error deep down", [] { std::cout << "before "; vorl::mex_error("deep"); }, "deep"},
+      {"mex_error deep down",
+       [] {
+         std::cout << "before ";
+         vorl::mex_error("deep");
+       },
+       "deep"},
       {"bad_alloc", [] { throw std::bad_alloc(); }, "Out of memory."},
       {"other std::exception", [] { throw std::length_error("too long"); }, "too long"},
       {"not a std::exception", [] { throw 7; }, "Unexpected error."},
