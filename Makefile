@@ -27,9 +27,9 @@ run: build
 	./scripts/run-example.sh $(BUILD)
 
 # The test suites under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# host plug-in tests are left out: the host itself is not instrumented).
+# plug-in tests run in Octave with the sanitizer runtime preloaded).
 sanitize: deps
-	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORL_SANITIZE=ON -DVORL_MEX_HOST=OFF -DVORL_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORL_SANITIZE=ON -DVORL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1200
