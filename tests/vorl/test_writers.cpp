@@ -2,12 +2,17 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "test_util.h"
+#include "vorl/readOBJ.h"
+#include "vorl/readOFF.h"
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
 
@@ -194,6 +199,48 @@ TEST(WriteMesh, MissingDirectoryGivesFalseMessageAndNoFile) {
   EXPECT_EQ(c.err, "");
 
   EXPECT_FALSE(exists(dir));
+}
+
+bool same_bits(const Eigen::MatrixXd& A, const Eigen::MatrixXd& B) {
+  return A.rows() == B.rows() && A.cols() == B.cols() &&
+         std::memcmp(A.data(), B.data(), sizeof(double) * A.size()) == 0;
+}
+
+// Reading a written mesh back gives the very same doubles and indices.
+TEST(WriteMesh, RoundTripsThroughTheReadersBitForBit) {
+  std::mt19937_64 rng(20240611);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> expo(-320, 300);
+  Eigen::MatrixXd V(400, 3);
+  for (Eigen::Index i = 0; i < V.rows(); ++i)
+    for (Eigen::Index c = 0; c < 3; ++c) V(i, c) = std::ldexp(unit(rng), expo(rng));
+  V.row(0) << 0.1, 1.0 / 3.0, 1234567.89;
+  V.row(1) << -0.0, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max();
+  V.row(2) << std::numeric_limits<double>::min(), -std::numeric_limits<double>::lowest(), 1e-7;
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(V.rows()) - 1);
+  Eigen::MatrixXi F(300, 3);
+  for (Eigen::Index i = 0; i < F.rows(); ++i) F.row(i) << pick(rng), pick(rng), pick(rng);
+
+  const std::string obj = scratch("writers-roundtrip.obj"), off = scratch("writers-roundtrip.off");
+  ASSERT_TRUE(vorl::writeOBJ(obj, V, F));
+  ASSERT_TRUE(vorl::writeOFF(off, V, F));
+  Eigen::MatrixXd V2;
+  Eigen::MatrixXi F2;
+  ASSERT_TRUE(vorl::readOBJ(obj, V2, F2));
+  EXPECT_TRUE(same_bits(V, V2));
+  EXPECT_EQ(F, F2);
+  V2.resize(0, 0);
+  F2.resize(0, 0);
+  ASSERT_TRUE(vorl::readOFF(off, V2, F2));
+  EXPECT_TRUE(same_bits(V, V2));
+  EXPECT_EQ(F, F2);
+
+  // Quads come back as quads.
+  Eigen::MatrixXi Q(2, 4);
+  Q << 0, 1, 2, 3, 4, 5, 6, 7;
+  ASSERT_TRUE(vorl::writeOFF(off, V, Q));
+  ASSERT_TRUE(vorl::readOFF(off, V2, F2));
+  EXPECT_EQ(F2, Q);
 }
 
 // /dev/full opens but refuses every byte: the failure shows at a flush or at
