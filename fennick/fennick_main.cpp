@@ -1,0 +1,65 @@
+// fennick MESH [EPS]: collapses the small triangles of an OBJ or OFF mesh and
+// writes MESH's directory/name + "-collapse.obj" (or ".off") beside it.
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <Eigen/Core>
+
+#include "fennick/fennick.h"
+#include "vorl/pathinfo.h"
+#include "vorl/read.h"
+#include "vorl/writeOBJ.h"
+#include "vorl/writeOFF.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 2 && argc != 3) {
+    std::cerr << "Usage:\n"
+              << "  fennick [path to mesh]\n"
+              << "or \n"
+              << "  fennick [path to mesh] [eps]\n";
+    return 1;
+  }
+  const std::string mesh = argv[1];
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi F;
+  if (!vorl::read(mesh, V, F)) {
+    std::cout << "\033[1m\033[31m" << "Reading " << mesh << " failed." << "\033[m" << std::endl;
+    return 1;
+  }
+  std::cout << "\033[32m" << "Read " << mesh << " successfully." << "\033[m" << std::endl;
+
+  std::string dir, base, ext, name;
+  vorl::pathinfo(mesh, dir, base, ext, name);
+  const std::string prefix = dir + "/" + name;
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+  // The single-precision value nearest to 1e-7, widened.
+  double eps = static_cast<double>(1e-7f);
+  if (argc == 3) {
+    if (std::sscanf(argv[2], "%lf", &eps) != 1) {
+      std::cout << "\033[1m\033[31m" << "Parsing " << argv[2] << " failed." << "\033[m" << std::endl;
+      return 1;
+    }
+    std::cout << "eps: " << eps << std::endl;
+  } else {
+    std::cout << "Default eps: " << eps << std::endl;
+  }
+
+  Eigen::MatrixXi FF;
+  fennick(V, F, eps, FF);
+  F = FF;
+
+  bool written;
+  if (ext == "obj") {
+    const std::string out = prefix + "-collapse.obj";
+    std::cout << "writing mesh to " << out << std::endl;
+    written = vorl::writeOBJ(out, V, F);
+  } else {
+    const std::string out = prefix + "-collapse.off";
+    std::cout << "writing mesh to " << out << std::endl;
+    written = vorl::writeOFF(out, V, F);
+  }
+  return written ? 0 : 1;
+}
