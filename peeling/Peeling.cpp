@@ -63,6 +63,19 @@ void Peeling<d>::init(int E, const double* elements, const double* values, int F
   prepareElemNeighbors();
   if constexpr (d == 3) prepareEdgeElementMap();
   prepareVertexElementMap();
+#if defined(VORL_INVARIANTS)
+  // Neighbourhood is symmetric, and nothing is left unset.
+  for (int i = 0; i < E; ++i) {
+    for (int k = 0; k <= d; ++k) {
+      const int n = m_elemNeighbors[i].getV(k);
+      PEELING_ASSERT(n >= -1 && n < E);
+      if (n == -1) continue;
+      bool back = false;
+      for (int j = 0; j <= d; ++j) back = back || m_elemNeighbors[n].getV(j) == i;
+      PEELING_ASSERT(back);
+    }
+  }
+#endif
 }
 
 template <int d>
@@ -79,10 +92,14 @@ void Peeling<d>::checkLabelling(const std::vector<bool>& outside) const {
 
 template <int d>
 void Peeling<d>::checkElement(const std::vector<bool>& outside, int e) const {
+  // clang-format off
   PEELING_ASSERT(e>=0);
+  // clang-format on
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"  // e >= 0 holds here
+  // clang-format off
   PEELING_ASSERT(e<outside.size());
+  // clang-format on
 #pragma GCC diagnostic pop
   checkLabelling(outside);
 }
@@ -166,7 +183,9 @@ void Peeling<d>::prepareElemNeighbors() {
 
 template <int d>
 void Peeling<d>::prepareEdgeElementMap() {
+  // clang-format off
   PEELING_ASSERT(d==3);
+  // clang-format on
   if constexpr (d == 3) {
     const int E = getNumElements();
     for (int i = 0; i < E; ++i) {
@@ -189,18 +208,24 @@ void Peeling<d>::prepareVertexElementMap() {
 
 template <int d>
 std::vector<int> Peeling<d>::incident(int i) const {
+  // clang-format off
   PEELING_ASSERT(m_vertexElementMap.count(i)==1);
+  // clang-format on
   return m_vertexElementMap.find(i)->second;
 }
 
 template <int d>
 std::vector<int> Peeling<d>::incident(int a, int b) const {
+  // clang-format off
   PEELING_ASSERT(d==3);
+  // clang-format on
   Edge edge;
   edge.setV(0, a);
   edge.setV(1, b);
   edge = edge.sorted();
+  // clang-format off
   PEELING_ASSERT(m_edgeElementMap.count(edge)==1);
+  // clang-format on
   return m_edgeElementMap.find(edge)->second;
 }
 

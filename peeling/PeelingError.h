@@ -18,5 +18,6 @@ class PeelingError : public std::runtime_error {
 [[noreturn]] void peelingAssertFailed(int line, const char* expression);
 
 // A consistency check of the model; always on, in every build type. The
-// report quotes the expression as written at the call site.
+// report quotes the expression as written at the call site, so the reports
+// users know keep their spelling behind "clang-format off" guards.
 #define PEELING_ASSERT(expr) ((expr) ? static_cast<void>(0) : peelingAssertFailed(__LINE__, #expr))

@@ -19,7 +19,9 @@ double Peeling<d>::cut_capacity(const std::vector<bool>& outside) const {
       if (n == -1 || !outside[n]) continue;
       // Each cut facet is counted once, from its inside element.
       const auto it = m_SmoothnessTerm.find(std::pair<int, int>(e, n));
+      // clang-format off
       PEELING_ASSERT(m_SmoothnessTerm.count(std::pair<int,int>(e,n)) == 1);
+      // clang-format on
       smoothness += it->second;
     }
   }

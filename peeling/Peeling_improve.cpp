@@ -35,14 +35,20 @@ void Peeling<d>::project_constrained_facets(std::vector<bool>& outside) {
   std::vector<Facet> toCover;
   for (const Facet& constrained : m_constrFacets) {
     const Facet facet = constrained.sorted();
+    // clang-format off
     PEELING_ASSERT(m_facetElementMap.count(facet)==1);
+    // clang-format on
     const Tuple<2>& record = m_facetElementMap.find(facet)->second;
+    // clang-format off
     PEELING_ASSERT(record.getV(0)!=-1);
+    // clang-format on
     if (outside[record.getV(0)]) toCover.push_back(facet);
   }
 
   for (const Facet& facet : toCover) {
+    // clang-format off
     PEELING_ASSERT(m_facetElementMap.count(facet)==1);
+    // clang-format on
     const Tuple<2>& record = m_facetElementMap.find(facet)->second;
     const int a = record.getV(0);
     const int b = record.getV(1);

@@ -2,13 +2,13 @@
 // the gateway's form (column-major doubles, 1-based indices).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstddef>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "peeling/Peeling.h"
 

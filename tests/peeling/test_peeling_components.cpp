@@ -88,10 +88,14 @@ TEST(ConnectedComponentInsideTest, Table) {
 TEST(ConnectedComponentInsideTest, RefusesBadStarts) {
   Peeling<2> model;
   initModel<2>(model, kTwoTriangles);
-  EXPECT_TRUE(isReport(errorOf([&] { model.connectedComponentInside({true, false}, 0); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.connectedComponentInside({true, false}, 0);
+                       }),
                        "!outside[start]"));
   for (const int start : {-1, 2}) {
-    EXPECT_TRUE(isReport(errorOf([&] { model.connectedComponentInside({false, false}, start); }),
+    EXPECT_TRUE(isReport(errorOf([&] {
+                           model.connectedComponentInside({false, false}, start);
+                         }),
                          "node >= 0 && node < getNumElements()"));
   }
   EXPECT_TRUE(isReport(errorOf([&] { model.connectedComponentInside({false}, 0); }),

@@ -31,7 +31,9 @@ TEST(CutCapacityTest, WeightIsKeyedInsideThenOutside) {
 TEST(CutCapacityTest, MissingWeightFailsUnlessAChangeStoredIt) {
   Peeling<2> model;
   initModel<2>(model, kTwoTriangles, {}, {}, {{{0, 1}, 2.0}});
-  EXPECT_TRUE(isReport(errorOf([&] { model.cut_capacity({true, false}); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.cut_capacity({true, false});
+                       }),
                        "m_SmoothnessTerm.count(std::pair<int,int>(e,n)) == 1"));
   // Flipping 0 back to inside reads (1, 0) as a weight of the current cut.
   EXPECT_EQ(model.cut_capacity_change({true, false}, 0, false), 0.0);
@@ -49,7 +51,9 @@ TEST(CutCapacityTest, RefusesALabellingOfTheWrongLength) {
 TEST(CutCapacityTest, FiveArgumentInitLeavesNoCostsToRead) {
   Peeling<2> model;
   initModel<2>(model, kTwoTriangles);
-  EXPECT_TRUE(isReport(errorOf([&] { model.cut_capacity({false, false}); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.cut_capacity({false, false});
+                       }),
                        "m_DataTermOutside.size() == m_elements.size()"));
   EXPECT_FALSE(errorOf([&] { model.cut_capacity_change({false, false}, 0, true); }).empty());
 }
@@ -79,12 +83,18 @@ TEST(CutCapacityChangeTest, InsideElementWithTwoOutsideNeighboursAndOneInside) {
 TEST(CutCapacityChangeTest, RefusesElementsOutsideTheModel) {
   Peeling<2> model;
   initModel<2>(model, kTwoTriangles, {}, {}, zeroWeights<2>(kTwoTriangles));
-  EXPECT_TRUE(isReport(errorOf([&] { model.cut_capacity_change({false, false}, -1, true); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.cut_capacity_change({false, false}, -1, true);
+                       }),
                        "e>=0"));
-  EXPECT_TRUE(isReport(errorOf([&] { model.cut_capacity_change({false, false}, 2, true); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.cut_capacity_change({false, false}, 2, true);
+                       }),
                        "e<outside.size()"));
   // An element inside a too long labelling is still not an element.
-  EXPECT_TRUE(isReport(errorOf([&] { model.cut_capacity_change({false, false, false}, 2, true); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.cut_capacity_change({false, false, false}, 2, true);
+                       }),
                        "outside.size() == m_elements.size()"));
 }
 

@@ -16,19 +16,17 @@ TEST(SingleCcTest, Table) {
     bool connected;
   };
   const Case cases[] = {
-      {{}, true},
-      {{2}, true},
-      {{0, 2}, false},        // no shared edge
-      {{0, 2, 1}, true},      // chain listed out of order
-      {{0, 1, 2, 3}, true},
-      {{3, 0}, false},
-      {{1, 1}, false},        // a repeated element never passes
+      {{}, true},           {{2}, true},     {{0, 2}, false},  // no shared edge
+      {{0, 2, 1}, true},                                       // chain listed out of order
+      {{0, 1, 2, 3}, true}, {{3, 0}, false}, {{1, 1}, false},  // a repeated element never passes
       {{0, 1, 0}, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(model.single_cc(c.list), c.connected) << ::testing::PrintToString(c.list);
   }
-  EXPECT_TRUE(isReport(errorOf([&] { model.single_cc({0, 4}); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.single_cc({0, 4});
+                       }),
                        "x >= 0 && x < getNumElements()"));
 }
 
@@ -112,7 +110,9 @@ TEST(IsLegalTest, RepeatedVertexFailsWheneverTheElementIsKept) {
 TEST(IsLegalTest, RefusesElementsOutsideTheModel) {
   Peeling<2> model;
   initModel<2>(model, kTwoTriangles);
-  EXPECT_TRUE(isReport(errorOf([&] { model.is_legal({false, false}, 2, true); }),
+  EXPECT_TRUE(isReport(errorOf([&] {
+                         model.is_legal({false, false}, 2, true);
+                       }),
                        "e >= 0 && e < getNumElements()"));
   EXPECT_TRUE(isReport(errorOf([&] { model.is_legal({false}, 0, true); }),
                        "outside.size() == m_elements.size()"));

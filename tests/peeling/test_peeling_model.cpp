@@ -124,8 +124,8 @@ TEST(PeelingInitTest, RefusesIndicesWithoutAnIntValue) {
 
 TEST(PeelingInitTest, RefusesBadCountsAndCostLengths) {
   Peeling<2> model;
-  EXPECT_TRUE(isReport(errorOf([&] { model.init(-1, nullptr, nullptr, 0, nullptr); }),
-                       "E >= 0 && F >= 0"));
+  EXPECT_TRUE(
+      isReport(errorOf([&] { model.init(-1, nullptr, nullptr, 0, nullptr); }), "E >= 0 && F >= 0"));
   Peeling<2> noData;
   EXPECT_TRUE(isReport(errorOf([&] { noData.init(1, nullptr, nullptr, 0, nullptr); }),
                        "E == 0 || (elements != nullptr && values != nullptr)"));
@@ -173,10 +173,14 @@ TEST(PeelingInitTest, ThreeElementsOnOneFacetFail) {
 
 TEST(PeelingInitTest, MissingConstrainedFacetsFail) {
   Peeling<3> model;
-  EXPECT_EQ(errorOf([&] { initModel<3>(model, kTetFan, {{{0, 1, 2}}, {{9, 8, 7}}, {{2, 3, 4}}}); }),
+  EXPECT_EQ(errorOf([&] {
+              initModel<3>(model, kTetFan, {{{0, 1, 2}}, {{9, 8, 7}}, {{2, 3, 4}}});
+            }),
             "some constrained facets are not element facets");
   Peeling<2> empty;
-  EXPECT_EQ(errorOf([&] { initModel<2>(empty, {}, {{{0, 1}}}); }),
+  EXPECT_EQ(errorOf([&] {
+              initModel<2>(empty, {}, {{{0, 1}}});
+            }),
             "some constrained facets are not element facets");
 }
 
@@ -192,7 +196,8 @@ TEST(PeelingLookupTest, UnknownVertexOrEdgeFailsWithTheReport) {
 }
 
 TEST(PeelingLookupTest, ReportTextForm) {
-  const std::string text = errorOf([] { peelingAssertFailed(1007, "m_vertexElementMap.count(i)==1"); });
+  const std::string text =
+      errorOf([] { peelingAssertFailed(1007, "m_vertexElementMap.count(i)==1"); });
   EXPECT_EQ(text, "Peeling:1007: failed assertion `m_vertexElementMap.count(i)==1'\n");
 }
 

@@ -17,7 +17,9 @@ class TraceTest : public ::testing::Test {
 TEST_F(TraceTest, EdgeOfThreeTrianglesIsNamedAsTheThirdListsIt) {
   Peeling<2> model;
   // The third triangle (4, 1, 0) meets the edge as (1, 0).
-  EXPECT_EQ(errorOf([&] { initModel<2>(model, {{{0, 1, 2}}, {{1, 0, 3}}, {{4, 1, 0}}}); }),
+  EXPECT_EQ(errorOf([&] {
+              initModel<2>(model, {{{0, 1, 2}}, {{1, 0, 3}}, {{4, 1, 0}}});
+            }),
             "prepareFacetElementMap failed");
   EXPECT_EQ(vorl_fake_mex::printed(),
             "prepareFacetElementMap -- edge (1, 0) belongs to more than 2 triangles\n");
@@ -48,7 +50,9 @@ TEST_F(TraceTest, EveryMissingConstrainedTriangleIsReported) {
 
 TEST_F(TraceTest, MissingConstrainedEdgeOfAnEmptyMesh) {
   Peeling<2> model;
-  EXPECT_EQ(errorOf([&] { initModel<2>(model, {}, {{{4, 2}}}); }),
+  EXPECT_EQ(errorOf([&] {
+              initModel<2>(model, {}, {{{4, 2}}});
+            }),
             "some constrained facets are not element facets");
   EXPECT_EQ(vorl_fake_mex::printed(), "Constrained edge no. 0 (4,2) is not a triangle edge\n");
 }
