@@ -1,9 +1,9 @@
 #include "winding/gyvel.h"
 
+#include <omp.h>
+
 #include <cmath>
 #include <cstddef>
-
-#include <omp.h>
 
 namespace {
 

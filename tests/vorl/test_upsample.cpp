@@ -1,8 +1,8 @@
 // Midpoint subdivision: numbering of the new vertices, the four children of
 // each face, shared and non-manifold edges, the in-place form.
-#include <array>
-
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "vorl/upsample.h"
 
@@ -40,8 +40,14 @@ TEST(Upsample, SharedEdgeGetsOneMidpoint) {
   ASSERT_EQ(NV.rows(), 9);
   EXPECT_EQ(NV.topRows(4), V);
   // Face 0: x=4 (0-1), y=5 (1-2), z=6 (2-0); face 1: x=5 (2-1), y=7 (1-3), z=8 (3-2).
-  EXPECT_EQ(NF, faces({{0, 4, 6}, {1, 5, 4}, {4, 5, 6}, {5, 2, 6},
-                       {2, 5, 8}, {1, 7, 5}, {5, 7, 8}, {7, 3, 8}}));
+  EXPECT_EQ(NF, faces({{0, 4, 6},
+                       {1, 5, 4},
+                       {4, 5, 6},
+                       {5, 2, 6},
+                       {2, 5, 8},
+                       {1, 7, 5},
+                       {5, 7, 8},
+                       {7, 3, 8}}));
   EXPECT_EQ(NV.row(5), Eigen::RowVector3d(0.5, 0.5, 0));
   EXPECT_EQ(NV.row(7), Eigen::RowVector3d(1, 0.5, 0));
 }

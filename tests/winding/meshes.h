@@ -2,11 +2,10 @@
 // tetrahedron, cube, UV sphere, nested shells, planar polygons.
 #pragma once
 
+#include <Eigen/Core>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-
-#include <Eigen/Core>
 
 namespace vorl_test {
 
@@ -71,8 +70,8 @@ inline Mesh uv_sphere(int slices, int stacks, double r = 1.0,
     const double t = pi * (i + 1) / stacks;
     for (int j = 0; j < slices; ++j) {
       const double p = 2 * pi * j / slices;
-      m.V.row(2 + i * slices + j) =
-          c + r * Eigen::Vector3d(std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t));
+      m.V.row(2 + i * slices + j) = c + r * Eigen::Vector3d(std::sin(t) * std::cos(p),
+                                                            std::sin(t) * std::sin(p), std::cos(t));
     }
   }
   auto ring = [&](int i, int j) { return 2 + i * slices + (j % slices); };
@@ -106,8 +105,8 @@ inline Mesh without_faces(const Mesh& m, const std::vector<int>& drop) {
 
 // Points drawn uniformly from the box lo..hi with a fixed seed (an LCG of
 // our own, so the sequence is the same on every platform).
-inline Eigen::MatrixXd random_points(int count, const Eigen::Vector3d& lo, const Eigen::Vector3d& hi,
-                                     unsigned seed = 1) {
+inline Eigen::MatrixXd random_points(int count, const Eigen::Vector3d& lo,
+                                     const Eigen::Vector3d& hi, unsigned seed = 1) {
   Eigen::MatrixXd P(count, 3);
   unsigned long long s = seed * 6364136223846793005ULL + 1442695040888963407ULL;
   auto next = [&] {

@@ -1,12 +1,12 @@
 // Brute-force winding numbers: closed shells, orientation, nesting, planar
 // polygons, degenerate positions, index forms and thread counts.
+#include <gtest/gtest.h>
+#include <omp.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <omp.h>
 
 #include "meshes.h"
 #include "winding/gyvel.h"
@@ -163,14 +163,15 @@ TEST(Gyvel3, DoubleIndicesTruncateTowardZero) {
 // Sizes on both sides of the thresholds, and fewer points than threads.
 TEST(Gyvel3, ResultsDoNotDependOnThreadCount) {
   const Mesh big = vorl_test::without_faces(vorl_test::uv_sphere(32, 33), {3, 4, 1000});  // 2045
-  const Mesh small = vorl_test::uv_sphere(25, 21);                                      // 1000
+  const Mesh small = vorl_test::uv_sphere(25, 21);                                        // 1000
   struct Case {
     const Mesh* mesh;
     int points;
   } cases[] = {{&big, 1001}, {&big, 1000}, {&big, 2}, {&big, 5}, {&big, 1}, {&small, 1001}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
-    const Eigen::MatrixXd P = vorl_test::random_points(c.points, {-1.1, -1.1, -1.1}, {1.1, 1.1, 1.1});
+    const Eigen::MatrixXd P =
+        vorl_test::random_points(c.points, {-1.1, -1.1, -1.1}, {1.1, 1.1, 1.1});
     std::vector<double> one;
     {
       ThreadCount t(1);
@@ -225,7 +226,7 @@ TEST(Gyvel2, ResultsDoNotDependOnThreadCount) {
     one = winding2(p, P);
   }
   for (int j = 0; j < P.rows(); ++j) {
-    const bool in = P.row(j).norm() < 0.99, out = P.row(j).norm() > 1.01;
+    const bool in = P.row(j).norm()<0.99, out = P.row(j).norm()> 1.01;
     if (in) {
       EXPECT_NEAR(one[j], -2 * pi, 1e-9);
     }
