@@ -5,5 +5,19 @@ set -euo pipefail
 build=${1:-build}
 if [ ! -x "$build/gyvel/gyvel" ]; then
   echo "run-example: the gyvel program is not built yet; everything else was built." >&2
-  exit 0
+  exit 1
 fi
+src=$(cd "$(dirname "$0")/.." && pwd)
+out="$build/example"
+mkdir -p "$out"
+# gyvel writes its result beside the points file: copy the points into the
+# build tree so the source tree stays clean.
+cp "$src/examples/grid.node" "$out/grid.node"
+"$build/gyvel/gyvel" "$src/examples/sphere-holes.obj" "$out/grid.node"
+result="$out/grid.dmat"
+# Unnormalised values: 4*pi inside the sphere, 0 far outside, fractions near
+# the holes.
+awk 'NR == 1 { next }
+     { w = $1 / (16 * atan2(1, 1)); if (w > 0.99) inside++; else if (w > -0.01 && w < 0.01) outside++; else between++ }
+     END { printf "run-example: %d points: %d inside (w/4pi > 0.99), %d outside (|w/4pi| < 0.01), %d in between\n", NR - 1, inside, outside, between }' "$result"
+echo "run-example: winding numbers of $out/grid.node against examples/sphere-holes.obj are in $result"
