@@ -1,9 +1,9 @@
 // fennick() on sliver-filled grids of about 100k and 1M faces: the time of a
 // whole run, the number of passes and the time per pass (which should grow
 // linearly with the face count).
-#include <map>
-
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 #include "fennick/fennick.h"
 #include "sliver_mesh.h"
@@ -43,7 +43,8 @@ void BM_fennick(benchmark::State& state) {
   state.counters["passes"] = static_cast<double>(c.passes);
   // Seconds per pass.
   state.counters["s_per_pass"] = benchmark::Counter(
-      static_cast<double>(c.passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(c.passes),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The first pass alone, where nearly all the slivers go.

@@ -7,7 +7,8 @@
 #include "vorl/doublearea.h"
 #include "vorl/edge_lengths.h"
 
-long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps, Eigen::MatrixXi& out) {
+long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps,
+                  Eigen::MatrixXi& out) {
   const double diag = vorl::bounding_box_diagonal(V, F);
   const double thr = ((eps + eps) * diag) * diag;
   Eigen::VectorXi M = vorl::colon<int, int, long>(0, static_cast<long>(V.rows()) - 1);

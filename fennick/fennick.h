@@ -24,4 +24,5 @@ void fennick(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps, Eig
 // indices; returns the number of faces found small (0 ends the repetition).
 // FF must be a different object from F. Exposed for the benchmark's pass
 // count.
-long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps, Eigen::MatrixXi& FF);
+long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps,
+                  Eigen::MatrixXi& FF);

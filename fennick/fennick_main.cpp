@@ -1,11 +1,10 @@
 // fennick MESH [EPS]: collapses the small triangles of an OBJ or OFF mesh and
 // writes MESH's directory/name + "-collapse.obj" (or ".off") beside it.
+#include <Eigen/Core>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <string>
-
-#include <Eigen/Core>
 
 #include "fennick/fennick.h"
 #include "vorl/pathinfo.h"
@@ -25,10 +24,14 @@ int main(int argc, char* argv[]) {
   Eigen::MatrixXd V;
   Eigen::MatrixXi F;
   if (!vorl::read(mesh, V, F)) {
-    std::cout << "\033[1m\033[31m" << "Reading " << mesh << " failed." << "\033[m" << std::endl;
+    std::cout << "\033[1m\033[31m"
+              << "Reading " << mesh << " failed."
+              << "\033[m" << std::endl;
     return 1;
   }
-  std::cout << "\033[32m" << "Read " << mesh << " successfully." << "\033[m" << std::endl;
+  std::cout << "\033[32m"
+            << "Read " << mesh << " successfully."
+            << "\033[m" << std::endl;
 
   std::string dir, base, ext, name;
   vorl::pathinfo(mesh, dir, base, ext, name);
@@ -39,7 +42,9 @@ int main(int argc, char* argv[]) {
   double eps = static_cast<double>(1e-7f);
   if (argc == 3) {
     if (std::sscanf(argv[2], "%lf", &eps) != 1) {
-      std::cout << "\033[1m\033[31m" << "Parsing " << argv[2] << " failed." << "\033[m" << std::endl;
+      std::cout << "\033[1m\033[31m"
+                << "Parsing " << argv[2] << " failed."
+                << "\033[m" << std::endl;
       return 1;
     }
     std::cout << "eps: " << eps << std::endl;

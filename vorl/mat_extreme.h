@@ -1,9 +1,8 @@
 // Shared scan behind mat_max and mat_min.
 #pragma once
 
-#include <limits>
-
 #include <Eigen/Core>
+#include <limits>
 
 namespace vorl {
 namespace detail {

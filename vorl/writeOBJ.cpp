@@ -41,13 +41,13 @@ bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
   return true;
 }
 
-bool writeOBJ(std::string path,
-              const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F,
-              const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& CN,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FN,
-              const Eigen::Matrix<double, Eigen::Dynamic, 2, Eigen::RowMajor>& TC,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FTC) {
+bool writeOBJ(
+    std::string path, const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F,
+    const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& CN,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FN,
+    const Eigen::Matrix<double, Eigen::Dynamic, 2, Eigen::RowMajor>& TC,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FTC) {
   const bool has_tc = TC.rows() > 0;
   const bool has_cn = CN.rows() > 0;
   // The index matrices are read at every corner of F: refuse a shape that

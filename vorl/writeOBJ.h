@@ -1,9 +1,8 @@
 // Writing triangle meshes as Wavefront OBJ text.
 #pragma once
 
-#include <string>
-
 #include <Eigen/Core>
+#include <string>
 
 namespace vorl {
 
@@ -21,12 +20,12 @@ bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
 // indices. CN or TC without rows leave their lines and indices out; when they
 // have rows, FN or FTC must have F's shape, otherwise nothing is written and
 // the result is false. Messages of this form go to standard output.
-bool writeOBJ(std::string path,
-              const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F,
-              const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& CN,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FN,
-              const Eigen::Matrix<double, Eigen::Dynamic, 2, Eigen::RowMajor>& TC,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FTC);
+bool writeOBJ(
+    std::string path, const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F,
+    const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& CN,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FN,
+    const Eigen::Matrix<double, Eigen::Dynamic, 2, Eigen::RowMajor>& TC,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& FTC);
 
 }  // namespace vorl

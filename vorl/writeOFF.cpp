@@ -13,7 +13,8 @@ bool write_off(const std::string& path, const DerivedV& V, const DerivedF& F) {
     std::fprintf(stderr, "writeOFF(): could not open file %s", path.c_str());
     return false;
   }
-  bool ok = std::fprintf(f, "OFF\n%d %d 0\n", static_cast<int>(V.rows()), static_cast<int>(F.rows())) >= 0;
+  bool ok = std::fprintf(f, "OFF\n%d %d 0\n", static_cast<int>(V.rows()),
+                         static_cast<int>(F.rows())) >= 0;
   const Eigen::Index vc = V.cols() < 3 ? V.cols() : 3;
   for (Eigen::Index i = 0; i < V.rows() && ok; ++i) {
     double p[3] = {0.0, 0.0, 0.0};
@@ -47,9 +48,9 @@ bool writeOFF(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
   return write_off(path, V, F);
 }
 
-bool writeOFF(std::string path,
-              const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F) {
+bool writeOFF(
+    std::string path, const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F) {
   return write_off(path, V, F);
 }
 

@@ -1,9 +1,8 @@
 // Writing meshes as OFF text.
 #pragma once
 
-#include <string>
-
 #include <Eigen/Core>
+#include <string>
 
 namespace vorl {
 
@@ -17,8 +16,8 @@ bool writeOFF(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
 
 // The same for row-major positions and unsigned indices.
-bool writeOFF(std::string path,
-              const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
-              const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F);
+bool writeOFF(
+    std::string path, const Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>& V,
+    const Eigen::Matrix<unsigned int, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>& F);
 
 }  // namespace vorl

@@ -1,9 +1,8 @@
 // Seeded grid meshes full of slivers, for the collapse tests and benchmark.
 #pragma once
 
-#include <random>
-
 #include <Eigen/Core>
+#include <random>
 
 namespace fennick_test {
 
@@ -12,7 +11,8 @@ namespace fennick_test {
 // random point of its bottom edge and four triangles, one of them a sliver
 // of height up to 1e-6 (sometimes 0, which gives an area of 0 or NaN).
 // About 2 n^2 faces, plus 2 more per sliver square.
-inline void sliver_grid(int n, double sliver_share, unsigned seed, Eigen::MatrixXd& V, Eigen::MatrixXi& F) {
+inline void sliver_grid(int n, double sliver_share, unsigned seed, Eigen::MatrixXd& V,
+                        Eigen::MatrixXi& F) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const int grid = (n + 1) * (n + 1);

@@ -1,5 +1,7 @@
 // Small-triangle collapse: properties over a table of meshes and
 // thresholds, and the cases whose exact outcome is known.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,8 +9,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "fennick/fennick.h"
 #include "sliver_mesh.h"
@@ -24,7 +24,8 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Eigen::MatrixXi rows(std::initializer_list<std::initializer_list<int>> r) {
-  Eigen::MatrixXi F(static_cast<Eigen::Index>(r.size()), static_cast<Eigen::Index>(r.begin()->size()));
+  Eigen::MatrixXi F(static_cast<Eigen::Index>(r.size()),
+                    static_cast<Eigen::Index>(r.begin()->size()));
   Eigen::Index i = 0;
   for (auto& row : r) {
     Eigen::Index j = 0;
@@ -42,7 +43,8 @@ struct Mesh {
 
 // The square with a vertex just above the middle of its bottom edge.
 Mesh worked_example() {
-  Mesh m{"worked-example", Eigen::MatrixXd(5, 3), rows({{0, 4, 3}, {4, 1, 2}, {4, 2, 3}, {0, 1, 4}})};
+  Mesh m{"worked-example", Eigen::MatrixXd(5, 3),
+         rows({{0, 4, 3}, {4, 1, 2}, {4, 2, 3}, {0, 1, 4}})};
   m.V << 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5, 1e-7, 0;
   return m;
 }
@@ -94,7 +96,10 @@ class MappedRows {
     return true;
   }
   bool search(Eigen::Index k, Eigen::Index i) {
-    if (++steps_ > 200000) { exhausted = true; return false; }
+    if (++steps_ > 200000) {
+      exhausted = true;
+      return false;
+    }
     if (k == FF_.rows()) {
       for (Eigen::Index r = 0; r < F_.rows(); ++r)
         if (!matched(r) && !droppable(r)) return false;
@@ -103,7 +108,6 @@ class MappedRows {
     // Candidates in input order, but an unchanged row first: most rows
     // survive a pass untouched, and trying those first keeps the search short.
     std::vector<Eigen::Index> order;
-    Eigen::Index last = F_.rows();
     for (Eigen::Index r = i; r < F_.rows(); ++r) {
       if (F_.row(r) == FF_.row(k)) {
         order.push_back(r);
@@ -112,12 +116,8 @@ class MappedRows {
     }
     for (Eigen::Index r = i; r < F_.rows(); ++r) {
       order.push_back(r);
-      if (!droppable(r)) {
-        last = r;
-        break;
-      }
+      if (!droppable(r)) break;
     }
-    (void)last;
     for (Eigen::Index r : order) {
       // Every row skipped before r must be able to vanish.
       bool skippable = true;
@@ -142,8 +142,9 @@ class MappedRows {
   std::vector<int> T_;
   std::vector<Eigen::Index> match_;
   long steps_ = 0;
+
  public:
-  bool exhausted = false;
+  bool exhausted = false;  // the search gave up: not a proof either way
 };
 
 // Pass by pass, only corners of small faces may move: every other vertex
@@ -172,7 +173,8 @@ void expect_mapped_rows_per_pass(const Mesh& m, double eps, const Eigen::MatrixX
     }
     EXPECT_EQ(collapsed, small) << "pass " << passes;
     MappedRows mr(cur, next, T);
-    EXPECT_TRUE(mr.found()) << "pass " << passes << ": output rows are not the mapped input rows in order"
+    EXPECT_TRUE(mr.found()) << "pass " << passes
+                            << ": output rows are not the mapped input rows in order"
                             << (mr.exhausted ? " (search gave up)" : "");
     if (collapsed == 0) break;
     cur = next;
@@ -221,10 +223,12 @@ void expect_collapse_properties(const Mesh& m, double eps, bool search_maps) {
 std::vector<Mesh> mesh_table() {
   std::vector<Mesh> t;
   t.push_back(worked_example());
-  for (const char* f : {"tet-closed.obj", "cube-closed.off", "cube-open.obj", "fin-nonmanifold.off",
-                        "cross-selfintersecting.obj", "degenerate.obj", "degenerate.off", "cube-quads.off"}) {
+  for (const char* f :
+       {"tet-closed.obj", "cube-closed.off", "cube-open.obj", "fin-nonmanifold.off",
+        "cross-selfintersecting.obj", "degenerate.obj", "degenerate.off", "cube-quads.off"}) {
     Mesh m{f, {}, {}};
-    if (!vorl::read(vorl_test::data_path(f), m.V, m.F)) ADD_FAILURE() << "cannot read fixture " << f;
+    if (!vorl::read(vorl_test::data_path(f), m.V, m.F))
+      ADD_FAILURE() << "cannot read fixture " << f;
     t.push_back(m);
   }
   for (unsigned seed : {1u, 2u, 3u}) {
@@ -252,7 +256,8 @@ TEST(Collapse, PropertiesOverMeshesAndThresholds) {
   // The search for each pass's vertex map grows exponentially when most
   // faces are small, so it runs where the small faces are few.
   for (const Mesh& m : mesh_table()) {
-    for (double eps : {kDefaultEps, 1e-5, 0.0, -1.0, kNaN}) expect_collapse_properties(m, eps, true);
+    for (double eps : {kDefaultEps, 1e-5, 0.0, -1.0, kNaN})
+      expect_collapse_properties(m, eps, true);
     for (double eps : {1e-3, 0.05, kInf}) expect_collapse_properties(m, eps, false);
   }
 }
@@ -423,7 +428,8 @@ TEST(Collapse, FourColumnFaces) {
 TEST(Collapse, EmptyAndNarrowInput) {
   // No vertices: one pass, whose empty identity map is reported once.
   Eigen::MatrixXi FF = rows({{9, 9, 9}});
-  auto c = vorl_test::capture([&] { fennick(Eigen::MatrixXd(0, 3), Eigen::MatrixXi(0, 3), kDefaultEps, FF); });
+  auto c = vorl_test::capture(
+      [&] { fennick(Eigen::MatrixXd(0, 3), Eigen::MatrixXi(0, 3), kDefaultEps, FF); });
   EXPECT_EQ(FF.rows(), 0);
   EXPECT_EQ(FF.cols(), 3);
   EXPECT_EQ(std::count(c.err.begin(), c.err.end(), '\n'), 1) << c.err;

@@ -1,6 +1,7 @@
 // The fennick program, run as a separate process: usage, messages, exit
 // status, eps lines and output naming.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 #include "vorl/readOBJ.h"
@@ -41,7 +40,8 @@ struct Outcome {
 // Runs the program with exactly these arguments (no shell) in directory cwd.
 Outcome run(const std::vector<std::string>& args, const std::string& cwd = scratch_dir()) {
   static int n = 0;
-  const std::string out = scratch_dir() + "/cli-" + std::to_string(getpid()) + "-" + std::to_string(++n);
+  const std::string out =
+      scratch_dir() + "/cli-" + std::to_string(getpid()) + "-" + std::to_string(++n);
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open((out + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -83,10 +83,13 @@ std::string write(const std::string& path, const std::string& text) {
   return path;
 }
 
-std::string read_line(const std::string& mesh) { return kGreen + "Read " + mesh + " successfully." + kReset + "\n"; }
+std::string read_line(const std::string& mesh) {
+  return kGreen + "Read " + mesh + " successfully." + kReset + "\n";
+}
 
 TEST(FennickProgram, WrongArgumentCountPrintsUsage) {
-  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.obj", "1e-3", "extra"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"a.obj", "1e-3", "extra"}}) {
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, kUsage);
@@ -100,7 +103,8 @@ TEST(FennickProgram, UnparsableEpsExitsOneAfterTheReadLine) {
   for (const std::string eps : {"abc", "", "x1e-3"}) {
     const Outcome r = run({"mesh.obj", eps}, d);
     EXPECT_EQ(r.status, 1) << eps;
-    EXPECT_EQ(r.out, read_line("mesh.obj") + kBoldRed + "Parsing " + eps + " failed." + kReset + "\n");
+    EXPECT_EQ(r.out,
+              read_line("mesh.obj") + kBoldRed + "Parsing " + eps + " failed." + kReset + "\n");
     EXPECT_FALSE(exists(d + "/mesh-collapse.obj"));
   }
 }
@@ -115,7 +119,9 @@ TEST(FennickProgram, FailedReadExitsNonZero) {
   };
   const std::vector<Case> cases = {
       {{"missing.obj", "1e-3"}, "missing.obj", "missing.obj could not be opened"},
-      {{"missing.obj", "abc"}, "missing.obj", "missing.obj could not be opened"},  // eps never looked at
+      {{"missing.obj", "abc"},
+       "missing.obj",
+       "missing.obj could not be opened"},  // eps never looked at
       {{"mesh.txt"}, "mesh.txt", "read() does not recognize extension: .txt"},
       {{"broken.off"}, "broken.off", ""},  // the OFF reader speaks on standard output
   };
@@ -141,7 +147,7 @@ TEST(FennickProgram, EpsLines) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {{"mesh.obj"}, "Default eps: 1e-07"}, {{"mesh.obj", "1e-2"}, "eps: 0.01"},
+      {{"mesh.obj"}, "Default eps: 1e-07"},  {{"mesh.obj", "1e-2"}, "eps: 0.01"},
       {{"mesh.obj", "2e-3x"}, "eps: 0.002"}, {{"mesh.obj", " 5"}, "eps: 5"},
       {{"mesh.obj", "1e-07"}, "eps: 1e-07"}, {{"mesh.obj", "-0.25"}, "eps: -0.25"},
   };
@@ -161,7 +167,7 @@ TEST(FennickProgram, OutputNaming) {
     std::string input, output;
   };
   const std::vector<Case> cases = {
-      {"mesh.OFF", "./mesh-collapse.off"},     {"mesh.OBJ", "./mesh-collapse.obj"},
+      {"mesh.OFF", "./mesh-collapse.off"},       {"mesh.OBJ", "./mesh-collapse.obj"},
       {"sub/mesh.obj", "sub/mesh-collapse.obj"}, {"sub/left.arm.off", "sub/left.arm-collapse.off"},
       {"sub.d/m.OBJ", "sub.d/m-collapse.obj"},
   };
@@ -180,7 +186,8 @@ TEST(FennickProgram, OutputNaming) {
   const std::string abs = d + "/sub/mesh.obj";
   Outcome r = run({abs}, "/");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("writing mesh to " + d + "/sub/mesh-collapse.obj\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("writing mesh to " + d + "/sub/mesh-collapse.obj\n"), std::string::npos)
+      << r.out;
 
   // A file in the root directory gets two slashes before its name.
   const std::string name = "vorl-fennick-test-" + std::to_string(getpid());
@@ -243,7 +250,8 @@ TEST(FennickProgram, FailedWriteExitsNonZero) {
   mkdir((d + "/mesh-collapse.obj").c_str(), 0755);
   Outcome r = run({"mesh.obj"}, d);
   EXPECT_NE(r.status, 0);
-  EXPECT_EQ(r.out, read_line("mesh.obj") + "Default eps: 1e-07\nwriting mesh to ./mesh-collapse.obj\n");
+  EXPECT_EQ(r.out,
+            read_line("mesh.obj") + "Default eps: 1e-07\nwriting mesh to ./mesh-collapse.obj\n");
   EXPECT_EQ(r.err, "IOError: writeOBJ() could not open ./mesh-collapse.obj\n");
 
   // The output path leads to a full device: the writes fail.

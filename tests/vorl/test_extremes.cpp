@@ -1,8 +1,8 @@
 // Per-column and per-row extremes, and the bounding-box diagonal built on them.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "vorl/bounding_box_diagonal.h"
 #include "vorl/mat_max.h"
@@ -15,9 +15,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(MatExtremes, ColumnsAndRowsWithFirstOccurrenceOnTies) {
   Eigen::MatrixXd X(3, 4);
-  X << 1, 5, -2, 7,
-       3, 5, -2, 0,
-       3, -1, -9, 7;
+  X << 1, 5, -2, 7, 3, 5, -2, 0, 3, -1, -9, 7;
   Eigen::VectorXd Y;
   Eigen::VectorXi I;
   vorl::mat_max(X, 1, Y, I);
@@ -39,9 +37,7 @@ TEST(MatExtremes, ColumnsAndRowsWithFirstOccurrenceOnTies) {
 
 TEST(MatExtremes, NaNIsTakenOnlyWhenFirst) {
   Eigen::MatrixXd X(3, 2);
-  X << kNaN, 1,
-       4, kNaN,
-       2, 3;
+  X << kNaN, 1, 4, kNaN, 2, 3;
   Eigen::VectorXd Y;
   Eigen::VectorXi I;
   vorl::mat_max(X, 1, Y, I);
@@ -77,9 +73,7 @@ TEST(MatExtremes, EmptyReducedDimensionReadsNothing) {
 
 TEST(BoundingBoxDiagonal, ExtentsOfTheVertices) {
   Eigen::MatrixXd V(3, 3);
-  V << 1, -2, 0,
-       4, 2, 0,
-       2, 0, 12;
+  V << 1, -2, 0, 4, 2, 0, 2, 0, 12;
   // F is not read: faces that use only some vertices change nothing.
   Eigen::MatrixXi F(1, 3);
   F << 0, 0, 0;

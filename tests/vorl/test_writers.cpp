@@ -1,4 +1,5 @@
 // OBJ and OFF writers: line formats, digits, polygon faces and failures.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -7,8 +8,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "test_util.h"
 #include "vorl/readOBJ.h"
@@ -65,10 +64,14 @@ TEST(WriteMesh, CoordinatesCarrySeventeenDigits) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.1, "0.10000000000000001"},     {1234567.89, "1234567.8899999999"},
-      {1.0 / 3.0, "0.33333333333333331"}, {1e-5, "1.0000000000000001e-05"},
-      {2.0, "2"},                        {-0.0, "-0"},
-      {-1.5e300, "-1.5000000000000001e+300"},          {5e-324, "4.9406564584124654e-324"},
+      {0.1, "0.10000000000000001"},
+      {1234567.89, "1234567.8899999999"},
+      {1.0 / 3.0, "0.33333333333333331"},
+      {1e-5, "1.0000000000000001e-05"},
+      {2.0, "2"},
+      {-0.0, "-0"},
+      {-1.5e300, "-1.5000000000000001e+300"},
+      {5e-324, "4.9406564584124654e-324"},
   };
   for (const Case& c : cases) {
     Eigen::MatrixXd V(1, 3);
@@ -147,7 +150,8 @@ TEST(WriteMesh, FullObjFormLines) {
 
   // Normals without texture coordinates.
   ASSERT_TRUE(vorl::writeOBJ(obj, V, F, CN, FN, RowV2(), RowU()));
-  EXPECT_EQ(read_file(obj), "v 0 0 0\nv 1 0 0\nv 0.10000000000000001 1 0\nvn 0 0 1\n\nf 1//1 2//1 3//1\n");
+  EXPECT_EQ(read_file(obj),
+            "v 0 0 0\nv 1 0 0\nv 0.10000000000000001 1 0\nvn 0 0 1\n\nf 1//1 2//1 3//1\n");
   // Positions only.
   ASSERT_TRUE(vorl::writeOBJ(obj, V, F, RowV3(), RowU(), RowV2(), RowU()));
   EXPECT_EQ(read_file(obj), "v 0 0 0\nv 1 0 0\nv 0.10000000000000001 1 0\nf 1 2 3\n");
@@ -272,7 +276,8 @@ TEST(WriteMesh, FailedWriteIsReported) {
 
   // Even an empty OFF mesh has a header that must reach the disk.
   ok = true;
-  c = capture([&] { ok = vorl::writeOFF("/dev/full", Eigen::MatrixXd(0, 3), Eigen::MatrixXi(0, 3)); });
+  c = capture(
+      [&] { ok = vorl::writeOFF("/dev/full", Eigen::MatrixXd(0, 3), Eigen::MatrixXi(0, 3)); });
   EXPECT_FALSE(ok);
 }
 
