@@ -13,8 +13,9 @@ Eigen::Matrix<T, Eigen::Dynamic, 1> colon(const L low, const H high) {
     std::cerr << "Error: colon() high (" << high << ") < low (" << low << ")" << std::endl;
     return I;
   }
-  // A range longer than an int can count is refused like an empty one.
-  if (static_cast<long long>(high) - static_cast<long long>(low) >= INT_MAX) {
+  // A range longer than an int can count is refused like an empty one. The
+  // bound is moved rather than the difference formed, which could overflow.
+  if (static_cast<long long>(high) >= static_cast<long long>(low) + INT_MAX) {
     std::cerr << "Error: colon() range " << low << ":" << high << " is too long" << std::endl;
     return I;
   }

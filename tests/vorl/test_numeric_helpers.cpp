@@ -52,10 +52,31 @@ TEST(Colon, EmptyRangeGivesEmptyResultAndOneErrorLine) {
 }
 
 TEST(Colon, RangeTooLongForAnIntIsRefusedNotWrapped) {
+  const struct {
+    int low;
+    long high;
+  } cases[] = {
+      {0, 5000000000L},
+      // The length itself does not fit a 64-bit difference.
+      {std::numeric_limits<int>::min(), std::numeric_limits<long>::max()},
+      {-1, std::numeric_limits<long>::max()},
+  };
+  for (const auto& c : cases) {
+    Eigen::VectorXi r;
+    auto out = capture([&] { r = vorl::colon<int, int, long>(c.low, c.high); });
+    EXPECT_EQ(r.size(), 0) << c.low << ":" << c.high;
+    EXPECT_NE(out.err.find("colon"), std::string::npos);
+  }
+  // The longest range an int can count is still accepted at the edge.
   Eigen::VectorXi r;
-  auto out = capture([&] { r = vorl::colon<int, int, long>(0, 5000000000L); });
-  EXPECT_EQ(r.size(), 0);
-  EXPECT_NE(out.err.find("colon"), std::string::npos);
+  auto out = capture([&] {
+    r = vorl::colon<int, int, int>(std::numeric_limits<int>::max() - 2,
+                                   std::numeric_limits<int>::max());
+  });
+  EXPECT_EQ(as_list(r), (std::vector<int>{std::numeric_limits<int>::max() - 2,
+                                          std::numeric_limits<int>::max() - 1,
+                                          std::numeric_limits<int>::max()}));
+  EXPECT_EQ(out.err, "");
 }
 
 TEST(Round, HalfAwayFromZero) {
