@@ -2,10 +2,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "matlab/mexStream.h"
 #include "peeling/Peeling.h"
-
-// Supplied by the MEX host (or by the fake host of the unit tests).
-extern "C" int mexPrintf(const char* format, ...);
 
 void myTrace(const char* format, ...) {
   // Bounded formatting: a longer line is cut to 1023 characters.
@@ -15,6 +13,8 @@ void myTrace(const char* format, ...) {
   const int n = std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   if (n < 0) text[0] = '\0';
-  mexPrintf("%s", text);
+  // Guarded mexPrintf (supplied with the host layer of the plug-in, or of the
+  // unit tests): a host that echoes it into std::cout prints it once.
+  vorl::mex_printf("%s", text);
   std::fflush(stdout);
 }
