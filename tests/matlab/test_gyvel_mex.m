@@ -112,6 +112,19 @@ else
   vorl_check(false, 'gyvel program not found');
 end
 
+% The same bits on 1 and 8 threads, for both paths, with enough faces and
+% points that every parallel region runs. Each line: "<n> <hier> <brute>".
+here = fileparts(mfilename('fullpath'));
+code = ['addpath(''' here '''); [V, F] = vorl_torus_mesh(40, 30); rand(''seed'', 3); ' ...
+        'O = [2.8 * rand(1200, 2) - 1.4, 1.2 * rand(1200, 1) - 0.6]; ' ...
+        'W = [gyvel_mex(V, F, O), gyvel_mex(V, F, O, ''Hierarchical'', false)]; ' ...
+        'printf(''%d %.17g %.17g\n'', [(1:rows(W))'', W]'');'];
+timeless = @(s) regexprep(s, 'Elapsed time is [0-9.e+-]+ seconds', 'T');
+one = timeless(vorl_run_plain_octave(code, {g}, 'OMP_NUM_THREADS=1'));
+eight = timeless(vorl_run_plain_octave(code, {g}, 'OMP_NUM_THREADS=8'));
+vorl_check(numel(regexp(one, '^\d+ \S+ \S+$', 'lineanchors')) == 1200 && strcmp(one, eight), ...
+           'same bits on 1 and 8 threads');
+
 % Inputs are not written.
 V0 = Vt; F0 = Ft; O0 = Ot;
 gyvel_mex(Vt, Ft, Ot);

@@ -1,8 +1,10 @@
-% out = vorl_run_plain_octave(code, mex_names): runs code in a fresh plain
-% octave-cli whose standard output goes to a file, and returns that file's
-% text. The plug-ins named in mex_names are put on its path. Unlike evalc,
-% this shows what the host writes to the process's own standard output.
-function out = vorl_run_plain_octave(code, mex_names)
+% out = vorl_run_plain_octave(code, mex_names[, env]): runs code in a fresh
+% plain octave-cli whose standard output goes to a file, and returns that
+% file's text. The plug-ins named in mex_names are put on its path; env
+% (e.g. 'OMP_NUM_THREADS=1') is set for it. Unlike evalc, this shows what
+% the host writes to the process's own standard output.
+function out = vorl_run_plain_octave(code, mex_names, env)
+  if nargin < 3, env = ''; end
   cli = getenv('VORL_OCTAVE_CLI');
   if isempty(cli), cli = 'octave-cli'; end
   paths = '';
@@ -10,8 +12,8 @@ function out = vorl_run_plain_octave(code, mex_names)
     paths = [paths ' --path ' shell_quote(fileparts(which(mex_names{k})))];
   end
   outfile = [tempname() '.txt'];
-  cmd = sprintf('timeout -s KILL 60 %s --no-gui --norc --no-history --quiet%s --eval %s > %s 2>/dev/null', ...
-                shell_quote(cli), paths, shell_quote(code), shell_quote(outfile));
+  cmd = sprintf('%s timeout -s KILL 60 %s --no-gui --norc --no-history --quiet%s --eval %s > %s 2>/dev/null', ...
+                env, shell_quote(cli), paths, shell_quote(code), shell_quote(outfile));
   status = system(cmd);
   fid = fopen(outfile, 'r');
   if fid < 0
