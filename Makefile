@@ -37,7 +37,7 @@ sanitize: deps
 # Each reader's fuzz target for FUZZ_SECONDS seconds under AddressSanitizer.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORL_FUZZ=ON -DVORL_BUILD_TESTS=OFF -DVORL_BENCH=OFF -DVORL_MEX_HOST=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz-targets
 	./scripts/run-fuzz.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 bench: build
