@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "vorl/list_to_matrix.h"
 
@@ -53,6 +54,17 @@ bool check_indices(const std::string& path, const std::vector<std::vector<Index>
                "Error: readOBJ() face %zu (counting from 1) in %s uses %s index %lld, but the file has %zu %s\n",
                face + 1, path.c_str(), what, written, count, plural);
   return false;
+}
+
+// Appends the 0-based form of an index written 1-based; false when that
+// does not fit an Index.
+template <typename Index>
+bool push_index(long long written, std::vector<Index>& out) {
+  if (written <= static_cast<long long>(std::numeric_limits<Index>::min()) ||
+      written - 1 > static_cast<long long>(std::numeric_limits<Index>::max()))
+    return false;
+  out.push_back(static_cast<Index>(written - 1));
+  return true;
 }
 
 void triangle_only_message(long cols) {
@@ -125,23 +137,24 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
     } else if (key == "f") {
       std::vector<Index> f, ftc, fn;
       for (const std::string& token : words(values)) {
-        unsigned int a = 0, b = 0, c = 0;
+        // Scanned wide so that a number past 32 bits is refused instead of
+        // wrapping to a small index; 1-based in the file, so 0 and negative
+        // numbers give negative indices, caught by the matrix readers' check.
+        long long a = 0, b = 0, c = 0;
         const char* t = token.c_str();
-        // 1-based in the file; the wrap of 0 (and of what %u makes of a
-        // sign) is caught by the matrix readers' range check.
-        if (std::sscanf(t, "%u/%u/%u", &a, &b, &c) == 3) {
-          f.push_back(static_cast<Index>(a - 1));
-          ftc.push_back(static_cast<Index>(b - 1));
-          fn.push_back(static_cast<Index>(c - 1));
-        } else if (std::sscanf(t, "%u/%u", &a, &b) == 2) {
-          f.push_back(static_cast<Index>(a - 1));
-          ftc.push_back(static_cast<Index>(b - 1));
-        } else if (std::sscanf(t, "%u//%u", &a, &c) == 2) {
-          f.push_back(static_cast<Index>(a - 1));
-          fn.push_back(static_cast<Index>(c - 1));
-        } else if (std::sscanf(t, "%u", &a) == 1) {
-          f.push_back(static_cast<Index>(a - 1));
+        bool fits = true;
+        if (std::sscanf(t, "%lld/%lld/%lld", &a, &b, &c) == 3) {
+          fits = push_index(a, f) && push_index(b, ftc) && push_index(c, fn);
+        } else if (std::sscanf(t, "%lld/%lld", &a, &b) == 2) {
+          fits = push_index(a, f) && push_index(b, ftc);
+        } else if (std::sscanf(t, "%lld//%lld", &a, &c) == 2) {
+          fits = push_index(a, f) && push_index(c, fn);
+        } else if (std::sscanf(t, "%lld", &a) == 1) {
+          fits = push_index(a, f);
         } else {
+          fits = false;
+        }
+        if (!fits) {
           std::fprintf(stderr, "Error: readOBJ() face on line %d has invalid element format\n", line_no);
           ok = false;
           break;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -42,7 +43,15 @@ bool skip_to_number(FILE* f) {
 }
 
 bool read_double(FILE* f, double& x) { return skip_to_number(f) && std::fscanf(f, "%lg", &x) == 1; }
-bool read_int(FILE* f, int& x) { return skip_to_number(f) && std::fscanf(f, "%d", &x) == 1; }
+// Scanned wide: an int past 32 bits fails instead of wrapping to another
+// number.
+bool fits_int(long long v) { return v >= INT_MIN && v <= INT_MAX; }
+bool read_int(FILE* f, int& x) {
+  long long v = 0;
+  if (!skip_to_number(f) || std::fscanf(f, "%lld", &v) != 1 || !fits_int(v)) return false;
+  x = static_cast<int>(v);
+  return true;
+}
 
 // Bytes left from the current position, or -1 when the input's size is not
 // known (not a regular file).
@@ -113,11 +122,15 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
 
   // Comment lines, then the counts line.
   char line[kLineBuffer];
-  int nv = -1, nf = -1, ne = 0;
+  int nv = -1, nf = -1;
   for (;;) {
     if (!std::fgets(line, kLineBuffer, file)) break;
     if (line[0] == '#') continue;
-    if (std::sscanf(line, "%d %d %d", &nv, &nf, &ne) < 2) nv = nf = -1;
+    long long v = -1, f = -1, e = 0;  // the edge count is never used
+    if (std::sscanf(line, "%lld %lld %lld", &v, &f, &e) >= 2 && fits_int(v) && fits_int(f)) {
+      nv = static_cast<int>(v);
+      nf = static_cast<int>(f);
+    }
     break;
   }
   if (nv < 0 || nf < 0) {
