@@ -1,0 +1,351 @@
+#include "skorrel/SkorrelMesh.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <unordered_map>
+
+#include <boost/bind/bind.hpp>
+#include <boost/function.hpp>
+#include <gmp.h>
+
+namespace {
+
+const char* const kRed = "\033[1m\033[31m";
+const char* const kReset = "\033[m";
+
+// The exact number type behind the kernel depends on how CGAL was
+// configured (gmpxx, CGAL's Gmpq or Boost.Multiprecision over GMP); each wraps
+// a GMP rational, which mpq_get_d rounds toward zero.
+template <class Q>
+auto rational_to_double(const Q& q, int) -> decltype(mpq_get_d(q.get_mpq_t())) {
+  return mpq_get_d(q.get_mpq_t());
+}
+template <class Q>
+auto rational_to_double(const Q& q, long) -> decltype(mpq_get_d(q.mpq())) {
+  return mpq_get_d(q.mpq());
+}
+template <class Q>
+auto rational_to_double(const Q& q, ...)
+    -> decltype(mpq_get_d(q.backend().data())) {
+  return mpq_get_d(q.backend().data());
+}
+
+double exact_to_double(const SkorrelMesh::Kernel::FT& x) {
+  return rational_to_double(CGAL::exact(x), 0);
+}
+
+SkorrelMesh::EdgeKey edge_key(int a, int b) { return std::minmax(a, b); }
+
+}  // namespace
+
+// The callback of the box search: forwards to the mesh the pair belongs to.
+static void box_intersect(SkorrelMesh* mesh, const SkorrelMesh::Box& a,
+                          const SkorrelMesh::Box& b) {
+  mesh->box_intersect(a, b);
+}
+
+SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
+                         const SkorrelParam& params_in, Eigen::MatrixXd& VV,
+                         Eigen::MatrixXi& FF)
+    : vertices(V),
+      faces(F),
+      pair_count(0),
+      face_objects(F.rows()),
+      is_offending(F.rows(), false),
+      offending_slot(F.rows(), -1),
+      params(params_in) {
+  mesh_to_triangles(V, F, triangles);
+
+  // Degenerate faces have no plane, and the kernel's triangle tests are not
+  // defined for them: report them and keep them out of the search.
+  const bool shaped = V.cols() >= 3 && F.cols() >= 3;
+  std::vector<Box> boxes;
+  boxes.reserve(F.rows());
+  for (int f = 0; f < F.rows(); ++f) {
+    const char* why = nullptr;
+    if (!shaped) {
+      why = " is not a triangle in 3D";
+    } else {
+      for (int c = 0; c < 3 && !why; ++c)
+        if (F(f, c) < 0 || F(f, c) >= V.rows())
+          why = " has a vertex index out of range";
+      if (!why && (F(f, 0) == F(f, 1) || F(f, 1) == F(f, 2) ||
+                   F(f, 2) == F(f, 0)))
+        why = " repeats a vertex index";
+      if (!why && triangles[f].is_degenerate()) why = " has collinear corners";
+    }
+    if (why) {
+      std::cerr << kRed << "Facet " << f << why
+                << " and is left out of the search" << kReset << std::endl;
+      continue;
+    }
+    boxes.push_back(Box(triangles[f].bbox(), triangles.begin() + f));
+  }
+
+  boost::function<void(const Box&, const Box&)> callback = boost::bind(
+      &::box_intersect, this, boost::placeholders::_1, boost::placeholders::_2);
+  try {
+    CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), callback);
+  } catch (int code) {
+    // 10 is the early stop of count_intersection; anything else is not ours.
+    if (code != 10) throw;
+  }
+
+  if (!params.skip_remeshing) remesh(VV, FF);
+}
+
+void SkorrelMesh::mesh_to_triangles(const Eigen::MatrixXd& V,
+                                    const Eigen::MatrixXi& F, Triangles& T) {
+  T.reserve(F.rows());
+  const bool shaped = V.cols() >= 3 && F.cols() >= 3;
+  for (int i = 0; i < F.rows(); ++i) {
+    Point_3 p[3];
+    bool valid = shaped;
+    for (int c = 0; c < 3 && valid; ++c)
+      valid = F(i, c) >= 0 && F(i, c) < V.rows();
+    if (valid)
+      for (int c = 0; c < 3; ++c)
+        p[c] = Point_3(V(F(i, c), 0), V(F(i, c), 1), V(F(i, c), 2));
+    else
+      p[0] = p[1] = p[2] = Point_3(CGAL::ORIGIN);
+    T.push_back(Triangle_3(p[0], p[1], p[2]));
+  }
+}
+
+void SkorrelMesh::box_intersect(const Box& a, const Box& b) {
+  const int fa = static_cast<int>(a.handle() - triangles.begin());
+  const int fb = static_cast<int>(b.handle() - triangles.begin());
+  const Triangle_3& A = *a.handle();
+  const Triangle_3& B = *b.handle();
+
+  int index_matches = 0, position_matches = 0;
+  int va = 0, vb = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (faces(fa, i) == faces(fb, j)) {
+        ++index_matches;
+        va = i;
+        vb = j;
+      } else if (A.vertex(i) == B.vertex(j)) {
+        ++position_matches;
+        va = i;
+        vb = j;
+      }
+    }
+  }
+
+  const int shared = index_matches + position_matches;
+  if (index_matches == 3) {
+    std::cerr << kRed << "Facets " << fa << " and " << fb
+              << " are combinatorial duplicates" << kReset << std::endl;
+  } else if (shared == 3) {
+    std::cerr << kRed << "Facets " << fa << " and " << fb
+              << " are geometrical duplicates" << kReset << std::endl;
+  } else if (shared == 2) {
+    // A shared edge is never an intersection.
+  } else if (shared == 1) {
+    single_shared_vertex(A, B, fa, fb, va, vb);
+  } else {
+    intersect(A, B, fa, fb);
+  }
+}
+
+bool SkorrelMesh::intersect(const Triangle_3& A, const Triangle_3& B, int fa,
+                            int fb) {
+  if (!CGAL::do_intersect(A, B)) return false;
+  if (!params.skip_remeshing) {
+    CGAL::Object obj(CGAL::intersection(A, B));
+    face_objects[fa].push_back(obj);
+    face_objects[fb].push_back(obj);
+  }
+  count_intersection(fa, fb);
+  return true;
+}
+
+bool SkorrelMesh::single_shared_vertex(const Triangle_3& A,
+                                       const Triangle_3& B, int fa, int fb,
+                                       int va) {
+  const Segment_3 s(A.vertex((va + 1) % 3), A.vertex((va + 2) % 3));
+  const auto r = CGAL::intersection(B, s);
+  if (!r) return false;
+  if (const Point_3* p = boost::get<Point_3>(&*r)) {
+    if (!params.skip_remeshing) {
+      CGAL::Object obj = CGAL::make_object(Segment_3(A.vertex(va), *p));
+      face_objects[fa].push_back(obj);
+      face_objects[fb].push_back(obj);
+    }
+    count_intersection(fa, fb);
+    return true;
+  }
+  if (const Segment_3* q = boost::get<Segment_3>(&*r)) {
+    // B meets the opposite edge of A in a segment: the faces are coplanar.
+    if (!params.skip_remeshing) {
+      CGAL::Object obj = CGAL::make_object(
+          Triangle_3(A.vertex(va), q->source(), q->target()));
+      face_objects[fa].push_back(obj);
+      face_objects[fb].push_back(obj);
+    }
+    count_intersection(fa, fb);
+    std::cerr << kRed << "Coplanar at: " << fa << " & " << fb << "." << kReset
+              << std::endl;
+    return true;
+  }
+  return false;
+}
+
+bool SkorrelMesh::single_shared_vertex(const Triangle_3& A,
+                                       const Triangle_3& B, int fa, int fb,
+                                       int va, int vb) {
+  if (single_shared_vertex(A, B, fa, fb, va)) return true;
+  return single_shared_vertex(B, A, fb, fa, vb);
+}
+
+void SkorrelMesh::count_intersection(int fa, int fb) {
+  mark_offensive(fa);
+  mark_offensive(fb);
+  ++pair_count;
+  if (params.stop_at_first_hit && pair_count > 0) throw 10;
+}
+
+void SkorrelMesh::mark_offensive(int f) {
+  pair_list.push_back(f);
+  if (is_offending[f]) return;
+  is_offending[f] = true;
+  offending_slot[f] = static_cast<int>(offending_faces.size());
+  offending_faces.push_back(f);
+  for (int k = 0; k < 3; ++k)
+    edge_faces[edge_key(faces(f, (k + 1) % 3), faces(f, (k + 2) % 3))]
+        .push_back(f);
+}
+
+namespace {
+
+// A zero-length constraint is just its point.
+void constrain(SkorrelMesh::CDT& cdt, const SkorrelMesh::Point_2& a,
+               const SkorrelMesh::Point_2& b) {
+  if (a == b)
+    cdt.insert(a);
+  else
+    cdt.insert_constraint(a, b);
+}
+
+}  // namespace
+
+void SkorrelMesh::projected_delaunay(const Triangle_3& A,
+                                     const ObjectList& objects, CDT& cdt) {
+  const Plane_3 P(A.vertex(0), A.vertex(1), A.vertex(2));
+  const CDT::Vertex_handle h0 = cdt.insert(P.to_2d(A.vertex(0)));
+  const CDT::Vertex_handle h1 = cdt.insert(P.to_2d(A.vertex(1)));
+  const CDT::Vertex_handle h2 = cdt.insert(P.to_2d(A.vertex(2)));
+  cdt.insert_constraint(h1, h2);
+  cdt.insert_constraint(h2, h0);
+  cdt.insert_constraint(h0, h1);
+
+  for (const CGAL::Object& obj : objects) {
+    if (const Point_3* q = CGAL::object_cast<Point_3>(&obj)) {
+      cdt.insert(P.to_2d(*q));
+    } else if (const Segment_3* s = CGAL::object_cast<Segment_3>(&obj)) {
+      constrain(cdt, P.to_2d(s->source()), P.to_2d(s->target()));
+    } else if (const Triangle_3* t = CGAL::object_cast<Triangle_3>(&obj)) {
+      for (int k = 0; k < 3; ++k)
+        constrain(cdt, P.to_2d(t->vertex(k)), P.to_2d(t->vertex((k + 1) % 3)));
+    } else if (const std::vector<Point_3>* poly =
+                   CGAL::object_cast<std::vector<Point_3>>(&obj)) {
+      // Coplanar overlap: imprint the outline of the shared polygon.
+      const std::size_t n = poly->size();
+      for (std::size_t k = 0; k < n; ++k)
+        constrain(cdt, P.to_2d((*poly)[k]), P.to_2d((*poly)[(k + 1) % n]));
+    } else {
+      std::cerr << "Skipping an intersection piece of unknown kind."
+                << std::endl;
+    }
+  }
+}
+
+void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
+  if (vertices.cols() < 3 || faces.cols() < 3) {
+    // Nothing took part in the search.
+    VV = vertices;
+    FF = faces;
+    return;
+  }
+  const int n_offending = static_cast<int>(offending_faces.size());
+  const int n_vertices = static_cast<int>(vertices.rows());
+  std::vector<CDT> cdts(n_offending);
+  std::vector<Plane_3> planes(n_offending);
+  // Per slot, the 3D position and output number of every finite vertex, in
+  // the triangulation's iteration order: what neighbours search for reuse.
+  std::vector<std::vector<std::pair<Point_3, int>>> numbered(n_offending);
+  std::vector<Point_3> new_points;
+  std::vector<Eigen::MatrixXi> new_faces(n_offending);
+  int new_face_rows = 0;
+
+  for (int i = 0; i < n_offending; ++i) {
+    const int o = offending_faces[i];
+    const Triangle_3& T = triangles[o];
+    CDT& cdt = cdts[i];
+    projected_delaunay(T, face_objects[o], cdt);
+    planes[i] = Plane_3(T.vertex(0), T.vertex(1), T.vertex(2));
+
+    std::unordered_map<const CDT::Vertex*, int> number;
+    int j = 0;
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end();
+         ++v, ++j) {
+      const Point_3 p = planes[i].to_3d(v->point());
+      int id = -1;
+      if (j < 3) {
+        // The corners went in first into an empty triangulation.
+        id = faces(o, j);
+      } else {
+        // Only faces across one of o's edges can hold the same point.
+        for (int k = 0; k < 3 && id < 0; ++k) {
+          const auto key = edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3));
+          for (const int g : edge_faces[key]) {
+            if (g == o) continue;
+            for (const auto& w : numbered[offending_slot[g]]) {
+              if (w.first == p) {
+                id = w.second;
+                break;
+              }
+            }
+            if (id >= 0) break;
+          }
+        }
+        if (id < 0) {
+          id = n_vertices + static_cast<int>(new_points.size());
+          new_points.push_back(p);
+        }
+      }
+      number[&*v] = id;
+      numbered[i].emplace_back(p, id);
+    }
+
+    Eigen::MatrixXi& rows = new_faces[i];
+    rows.resize(cdt.number_of_faces(), 3);
+    int r = 0;
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end();
+         ++f, ++r)
+      for (int c = 0; c < 3; ++c) rows(r, c) = number[&*f->vertex(c)];
+    new_face_rows += r;
+  }
+
+  const int n_faces = static_cast<int>(faces.rows());
+  FF.resize(n_faces - n_offending + new_face_rows, 3);
+  int r = 0;
+  for (int f = 0; f < n_faces; ++f)
+    if (!is_offending[f]) FF.row(r++) = faces.row(f).head<3>();
+  for (const Eigen::MatrixXi& rows : new_faces) {
+    FF.middleRows(r, rows.rows()) = rows;
+    r += rows.rows();
+  }
+
+  VV.resize(n_vertices + new_points.size(), 3);
+  VV.topRows(n_vertices) = vertices.leftCols<3>();
+  for (std::size_t k = 0; k < new_points.size(); ++k) {
+    const Point_3& p = new_points[k];
+    VV(n_vertices + k, 0) = exact_to_double(p.x());
+    VV(n_vertices + k, 1) = exact_to_double(p.y());
+    VV(n_vertices + k, 2) = exact_to_double(p.z());
+  }
+}

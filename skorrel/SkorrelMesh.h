@@ -1,0 +1,110 @@
+// Exact self-intersection search and per-face re-triangulation.
+//
+// This header pulls in CGAL; only the translation units that build the
+// search include it. Everything else goes through skorrel.h.
+#pragma once
+
+#include <list>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_plus_2.h>
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Object.h>
+#include <CGAL/box_intersection_d.h>
+#include <Eigen/Core>
+
+#include "skorrel/SkorrelParam.h"
+
+// All the work happens in the constructor: the box-filtered pair search,
+// then (unless params.skip_remeshing) the re-triangulation of every face that
+// took part in a pair, which fills VV and FF. The object keeps references to
+// V and F, so both must outlive it.
+//
+// V must be #V x 3 and F #F x 3. Faces with an index out of range, a repeated
+// index or collinear corners are reported on standard error and left out of
+// the search; they never become offending.
+class SkorrelMesh {
+ public:
+  typedef CGAL::Epeck Kernel;
+  typedef Kernel::Point_3 Point_3;
+  typedef Kernel::Segment_3 Segment_3;
+  typedef Kernel::Triangle_3 Triangle_3;
+  typedef Kernel::Plane_3 Plane_3;
+  typedef Kernel::Point_2 Point_2;
+  typedef std::vector<Triangle_3> Triangles;
+  typedef Triangles::iterator TrianglesIterator;
+  typedef CGAL::Box_intersection_d::Box_with_handle_d<
+      double, 3, TrianglesIterator, CGAL::Box_intersection_d::ID_FROM_HANDLE>
+      Box;
+  typedef std::list<CGAL::Object> ObjectList;
+  typedef CGAL::Triangulation_vertex_base_2<Kernel> CDTVertexBase;
+  typedef CGAL::Constrained_triangulation_face_base_2<Kernel> CDTFaceBase;
+  typedef CGAL::Triangulation_data_structure_2<CDTVertexBase, CDTFaceBase>
+      CDTDataStructure;
+  typedef CGAL::Constrained_Delaunay_triangulation_2<
+      Kernel, CDTDataStructure, CGAL::Exact_intersections_tag>
+      CDTBase;
+  typedef CGAL::Constrained_triangulation_plus_2<CDTBase> CDT;
+  typedef std::pair<int, int> EdgeKey;
+
+  const Eigen::MatrixXd& vertices;
+  const Eigen::MatrixXi& faces;
+  // Number of intersecting pairs counted so far.
+  int pair_count;
+  // Per face, the pieces in which other faces meet it, in the order found.
+  // A piece found for a pair is one shared value in the lists of both faces.
+  std::vector<ObjectList> face_objects;
+  // One exact triangle per face, in face order.
+  Triangles triangles;
+  // Two entries per counted pair, in counting order.
+  std::list<int> pair_list;
+  std::vector<bool> is_offending;
+  // -1, or the face's position in offending_faces.
+  std::vector<int> offending_slot;
+  // Faces of counted pairs, in the order of their first marking.
+  std::vector<int> offending_faces;
+  // (smaller, larger) vertex index of an edge of an offending face -> the
+  // offending faces with that edge, in marking order.
+  std::map<EdgeKey, std::list<int>> edge_faces;
+  SkorrelParam params;
+
+  SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
+              const SkorrelParam& params, Eigen::MatrixXd& VV,
+              Eigen::MatrixXi& FF);
+
+  // Appends one exact triangle per row of F to T. A row that does not index
+  // into V (or an F or V of fewer than 3 columns) gives a triangle with all
+  // corners at the origin, so that T stays aligned with F.
+  static void mesh_to_triangles(const Eigen::MatrixXd& V,
+                                const Eigen::MatrixXi& F, Triangles& T);
+
+  // Handles one pair of overlapping boxes: counts shared corners and picks
+  // the test for the pair.
+  void box_intersect(const Box& a, const Box& b);
+  // Two faces that share no corner.
+  bool intersect(const Triangle_3& A, const Triangle_3& B, int fa, int fb);
+  // Two faces sharing exactly corner va of A: does the edge of A opposite va
+  // meet B?
+  bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa,
+                            int fb, int va);
+  // Tries A against B, then B against A (the pair is then counted as
+  // (fb, fa)).
+  bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa,
+                            int fb, int va, int vb);
+  // Counts one pair; throws the int 10 when stopping at the first hit.
+  void count_intersection(int fa, int fb);
+  void mark_offensive(int f);
+
+  // Inserts the face A, projected into its own plane, and its pieces into the
+  // empty triangulation cdt: corners first, then A's edges as constraints,
+  // then every piece's points and edges.
+  void projected_delaunay(const Triangle_3& A, const ObjectList& objects,
+                          CDT& cdt);
+
+ private:
+  // Second stage: re-triangulates the offending faces and assembles VV, FF.
+  void remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF);
+};
