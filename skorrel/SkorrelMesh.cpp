@@ -1,13 +1,13 @@
 #include "skorrel/SkorrelMesh.h"
 
+#include <gmp.h>
+
 #include <algorithm>
+#include <boost/bind/bind.hpp>
+#include <boost/function.hpp>
 #include <functional>
 #include <iostream>
 #include <unordered_map>
-
-#include <boost/bind/bind.hpp>
-#include <boost/function.hpp>
-#include <gmp.h>
 
 namespace {
 
@@ -26,8 +26,7 @@ auto rational_to_double(const Q& q, long) -> decltype(mpq_get_d(q.mpq())) {
   return mpq_get_d(q.mpq());
 }
 template <class Q>
-auto rational_to_double(const Q& q, ...)
-    -> decltype(mpq_get_d(q.backend().data())) {
+auto rational_to_double(const Q& q, ...) -> decltype(mpq_get_d(q.backend().data())) {
   return mpq_get_d(q.backend().data());
 }
 
@@ -40,14 +39,12 @@ SkorrelMesh::EdgeKey edge_key(int a, int b) { return std::minmax(a, b); }
 }  // namespace
 
 // The callback of the box search: forwards to the mesh the pair belongs to.
-static void box_intersect(SkorrelMesh* mesh, const SkorrelMesh::Box& a,
-                          const SkorrelMesh::Box& b) {
+static void box_intersect(SkorrelMesh* mesh, const SkorrelMesh::Box& a, const SkorrelMesh::Box& b) {
   mesh->box_intersect(a, b);
 }
 
 SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
-                         const SkorrelParam& params_in, Eigen::MatrixXd& VV,
-                         Eigen::MatrixXi& FF)
+                         const SkorrelParam& params_in, Eigen::MatrixXd& VV, Eigen::MatrixXi& FF)
     : vertices(V),
       faces(F),
       pair_count(0),
@@ -68,23 +65,21 @@ SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
       why = " is not a triangle in 3D";
     } else {
       for (int c = 0; c < 3 && !why; ++c)
-        if (F(f, c) < 0 || F(f, c) >= V.rows())
-          why = " has a vertex index out of range";
-      if (!why && (F(f, 0) == F(f, 1) || F(f, 1) == F(f, 2) ||
-                   F(f, 2) == F(f, 0)))
+        if (F(f, c) < 0 || F(f, c) >= V.rows()) why = " has a vertex index out of range";
+      if (!why && (F(f, 0) == F(f, 1) || F(f, 1) == F(f, 2) || F(f, 2) == F(f, 0)))
         why = " repeats a vertex index";
       if (!why && triangles[f].is_degenerate()) why = " has collinear corners";
     }
     if (why) {
-      std::cerr << kRed << "Facet " << f << why
-                << " and is left out of the search" << kReset << std::endl;
+      std::cerr << kRed << "Facet " << f << why << " and is left out of the search" << kReset
+                << std::endl;
       continue;
     }
     boxes.push_back(Box(triangles[f].bbox(), triangles.begin() + f));
   }
 
-  boost::function<void(const Box&, const Box&)> callback = boost::bind(
-      &::box_intersect, this, boost::placeholders::_1, boost::placeholders::_2);
+  boost::function<void(const Box&, const Box&)> callback =
+      boost::bind(&::box_intersect, this, boost::placeholders::_1, boost::placeholders::_2);
   try {
     CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), callback);
   } catch (int code) {
@@ -95,18 +90,16 @@ SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
   if (!params.skip_remeshing) remesh(VV, FF);
 }
 
-void SkorrelMesh::mesh_to_triangles(const Eigen::MatrixXd& V,
-                                    const Eigen::MatrixXi& F, Triangles& T) {
+void SkorrelMesh::mesh_to_triangles(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
+                                    Triangles& T) {
   T.reserve(F.rows());
   const bool shaped = V.cols() >= 3 && F.cols() >= 3;
   for (int i = 0; i < F.rows(); ++i) {
     Point_3 p[3];
     bool valid = shaped;
-    for (int c = 0; c < 3 && valid; ++c)
-      valid = F(i, c) >= 0 && F(i, c) < V.rows();
+    for (int c = 0; c < 3 && valid; ++c) valid = F(i, c) >= 0 && F(i, c) < V.rows();
     if (valid)
-      for (int c = 0; c < 3; ++c)
-        p[c] = Point_3(V(F(i, c), 0), V(F(i, c), 1), V(F(i, c), 2));
+      for (int c = 0; c < 3; ++c) p[c] = Point_3(V(F(i, c), 0), V(F(i, c), 1), V(F(i, c), 2));
     else
       p[0] = p[1] = p[2] = Point_3(CGAL::ORIGIN);
     T.push_back(Triangle_3(p[0], p[1], p[2]));
@@ -137,11 +130,11 @@ void SkorrelMesh::box_intersect(const Box& a, const Box& b) {
 
   const int shared = index_matches + position_matches;
   if (index_matches == 3) {
-    std::cerr << kRed << "Facets " << fa << " and " << fb
-              << " are combinatorial duplicates" << kReset << std::endl;
+    std::cerr << kRed << "Facets " << fa << " and " << fb << " are combinatorial duplicates"
+              << kReset << std::endl;
   } else if (shared == 3) {
-    std::cerr << kRed << "Facets " << fa << " and " << fb
-              << " are geometrical duplicates" << kReset << std::endl;
+    std::cerr << kRed << "Facets " << fa << " and " << fb << " are geometrical duplicates" << kReset
+              << std::endl;
   } else if (shared == 2) {
     // A shared edge is never an intersection.
   } else if (shared == 1) {
@@ -151,8 +144,7 @@ void SkorrelMesh::box_intersect(const Box& a, const Box& b) {
   }
 }
 
-bool SkorrelMesh::intersect(const Triangle_3& A, const Triangle_3& B, int fa,
-                            int fb) {
+bool SkorrelMesh::intersect(const Triangle_3& A, const Triangle_3& B, int fa, int fb) {
   if (!CGAL::do_intersect(A, B)) return false;
   if (!params.skip_remeshing) {
     CGAL::Object obj(CGAL::intersection(A, B));
@@ -163,8 +155,7 @@ bool SkorrelMesh::intersect(const Triangle_3& A, const Triangle_3& B, int fa,
   return true;
 }
 
-bool SkorrelMesh::single_shared_vertex(const Triangle_3& A,
-                                       const Triangle_3& B, int fa, int fb,
+bool SkorrelMesh::single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb,
                                        int va) {
   const Segment_3 s(A.vertex((va + 1) % 3), A.vertex((va + 2) % 3));
   const auto r = CGAL::intersection(B, s);
@@ -181,21 +172,18 @@ bool SkorrelMesh::single_shared_vertex(const Triangle_3& A,
   if (const Segment_3* q = boost::get<Segment_3>(&*r)) {
     // B meets the opposite edge of A in a segment: the faces are coplanar.
     if (!params.skip_remeshing) {
-      CGAL::Object obj = CGAL::make_object(
-          Triangle_3(A.vertex(va), q->source(), q->target()));
+      CGAL::Object obj = CGAL::make_object(Triangle_3(A.vertex(va), q->source(), q->target()));
       face_objects[fa].push_back(obj);
       face_objects[fb].push_back(obj);
     }
     count_intersection(fa, fb);
-    std::cerr << kRed << "Coplanar at: " << fa << " & " << fb << "." << kReset
-              << std::endl;
+    std::cerr << kRed << "Coplanar at: " << fa << " & " << fb << "." << kReset << std::endl;
     return true;
   }
   return false;
 }
 
-bool SkorrelMesh::single_shared_vertex(const Triangle_3& A,
-                                       const Triangle_3& B, int fa, int fb,
+bool SkorrelMesh::single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb,
                                        int va, int vb) {
   if (single_shared_vertex(A, B, fa, fb, va)) return true;
   return single_shared_vertex(B, A, fb, fa, vb);
@@ -215,8 +203,7 @@ void SkorrelMesh::mark_offensive(int f) {
   offending_slot[f] = static_cast<int>(offending_faces.size());
   offending_faces.push_back(f);
   for (int k = 0; k < 3; ++k)
-    edge_faces[edge_key(faces(f, (k + 1) % 3), faces(f, (k + 2) % 3))]
-        .push_back(f);
+    edge_faces[edge_key(faces(f, (k + 1) % 3), faces(f, (k + 2) % 3))].push_back(f);
 }
 
 namespace {
@@ -232,8 +219,7 @@ void constrain(SkorrelMesh::CDT& cdt, const SkorrelMesh::Point_2& a,
 
 }  // namespace
 
-void SkorrelMesh::projected_delaunay(const Triangle_3& A,
-                                     const ObjectList& objects, CDT& cdt) {
+void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt) {
   const Plane_3 P(A.vertex(0), A.vertex(1), A.vertex(2));
   const CDT::Vertex_handle h0 = cdt.insert(P.to_2d(A.vertex(0)));
   const CDT::Vertex_handle h1 = cdt.insert(P.to_2d(A.vertex(1)));
@@ -250,15 +236,13 @@ void SkorrelMesh::projected_delaunay(const Triangle_3& A,
     } else if (const Triangle_3* t = CGAL::object_cast<Triangle_3>(&obj)) {
       for (int k = 0; k < 3; ++k)
         constrain(cdt, P.to_2d(t->vertex(k)), P.to_2d(t->vertex((k + 1) % 3)));
-    } else if (const std::vector<Point_3>* poly =
-                   CGAL::object_cast<std::vector<Point_3>>(&obj)) {
+    } else if (const std::vector<Point_3>* poly = CGAL::object_cast<std::vector<Point_3>>(&obj)) {
       // Coplanar overlap: imprint the outline of the shared polygon.
       const std::size_t n = poly->size();
       for (std::size_t k = 0; k < n; ++k)
         constrain(cdt, P.to_2d((*poly)[k]), P.to_2d((*poly)[(k + 1) % n]));
     } else {
-      std::cerr << "Skipping an intersection piece of unknown kind."
-                << std::endl;
+      std::cerr << "Skipping an intersection piece of unknown kind." << std::endl;
     }
   }
 }
@@ -290,8 +274,7 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
 
     std::unordered_map<const CDT::Vertex*, int> number;
     int j = 0;
-    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end();
-         ++v, ++j) {
+    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v, ++j) {
       const Point_3 p = planes[i].to_3d(v->point());
       int id = -1;
       if (j < 3) {
@@ -324,8 +307,7 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
     Eigen::MatrixXi& rows = new_faces[i];
     rows.resize(cdt.number_of_faces(), 3);
     int r = 0;
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end();
-         ++f, ++r)
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f, ++r)
       for (int c = 0; c < 3; ++c) rows(r, c) = number[&*f->vertex(c)];
     new_face_rows += r;
   }

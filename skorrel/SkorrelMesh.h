@@ -4,17 +4,17 @@
 // search include it. Everything else goes through skorrel.h.
 #pragma once
 
-#include <list>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Object.h>
 #include <CGAL/box_intersection_d.h>
+
 #include <Eigen/Core>
+#include <list>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "skorrel/SkorrelParam.h"
 
@@ -36,16 +36,15 @@ class SkorrelMesh {
   typedef Kernel::Point_2 Point_2;
   typedef std::vector<Triangle_3> Triangles;
   typedef Triangles::iterator TrianglesIterator;
-  typedef CGAL::Box_intersection_d::Box_with_handle_d<
-      double, 3, TrianglesIterator, CGAL::Box_intersection_d::ID_FROM_HANDLE>
+  typedef CGAL::Box_intersection_d::Box_with_handle_d<double, 3, TrianglesIterator,
+                                                      CGAL::Box_intersection_d::ID_FROM_HANDLE>
       Box;
   typedef std::list<CGAL::Object> ObjectList;
   typedef CGAL::Triangulation_vertex_base_2<Kernel> CDTVertexBase;
   typedef CGAL::Constrained_triangulation_face_base_2<Kernel> CDTFaceBase;
-  typedef CGAL::Triangulation_data_structure_2<CDTVertexBase, CDTFaceBase>
-      CDTDataStructure;
-  typedef CGAL::Constrained_Delaunay_triangulation_2<
-      Kernel, CDTDataStructure, CGAL::Exact_intersections_tag>
+  typedef CGAL::Triangulation_data_structure_2<CDTVertexBase, CDTFaceBase> CDTDataStructure;
+  typedef CGAL::Constrained_Delaunay_triangulation_2<Kernel, CDTDataStructure,
+                                                     CGAL::Exact_intersections_tag>
       CDTBase;
   typedef CGAL::Constrained_triangulation_plus_2<CDTBase> CDT;
   typedef std::pair<int, int> EdgeKey;
@@ -71,15 +70,13 @@ class SkorrelMesh {
   std::map<EdgeKey, std::list<int>> edge_faces;
   SkorrelParam params;
 
-  SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
-              const SkorrelParam& params, Eigen::MatrixXd& VV,
-              Eigen::MatrixXi& FF);
+  SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, const SkorrelParam& params,
+              Eigen::MatrixXd& VV, Eigen::MatrixXi& FF);
 
   // Appends one exact triangle per row of F to T. A row that does not index
   // into V (or an F or V of fewer than 3 columns) gives a triangle with all
   // corners at the origin, so that T stays aligned with F.
-  static void mesh_to_triangles(const Eigen::MatrixXd& V,
-                                const Eigen::MatrixXi& F, Triangles& T);
+  static void mesh_to_triangles(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, Triangles& T);
 
   // Handles one pair of overlapping boxes: counts shared corners and picks
   // the test for the pair.
@@ -88,12 +85,11 @@ class SkorrelMesh {
   bool intersect(const Triangle_3& A, const Triangle_3& B, int fa, int fb);
   // Two faces sharing exactly corner va of A: does the edge of A opposite va
   // meet B?
-  bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa,
-                            int fb, int va);
+  bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb, int va);
   // Tries A against B, then B against A (the pair is then counted as
   // (fb, fa)).
-  bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa,
-                            int fb, int va, int vb);
+  bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb, int va,
+                            int vb);
   // Counts one pair; throws the int 10 when stopping at the first hit.
   void count_intersection(int fa, int fb);
   void mark_offensive(int f);
@@ -101,8 +97,7 @@ class SkorrelMesh {
   // Inserts the face A, projected into its own plane, and its pieces into the
   // empty triangulation cdt: corners first, then A's edges as constraints,
   // then every piece's points and edges.
-  void projected_delaunay(const Triangle_3& A, const ObjectList& objects,
-                          CDT& cdt);
+  void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt);
 
  private:
   // Second stage: re-triangulates the offending faces and assembles VV, FF.

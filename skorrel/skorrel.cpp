@@ -2,9 +2,8 @@
 
 #include "skorrel/SkorrelMesh.h"
 
-void skorrel(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
-             const SkorrelParam& params, Eigen::MatrixXd& VV,
-             Eigen::MatrixXi& FF, Eigen::MatrixXi& IF) {
+void skorrel(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, const SkorrelParam& params,
+             Eigen::MatrixXd& VV, Eigen::MatrixXi& FF, Eigen::MatrixXi& IF) {
   const SkorrelMesh mesh(V, F, params, VV, FF);
   IF.resize(mesh.pair_count, 2);
   auto it = mesh.pair_list.begin();

@@ -23,6 +23,5 @@
 //   IF  #pairs x 2, the two faces of each pair in the order they were found
 // With params.skip_remeshing VV and FF are left untouched and only IF is
 // written. Exceptions of the geometry library pass through.
-void skorrel(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
-             const SkorrelParam& params, Eigen::MatrixXd& VV,
-             Eigen::MatrixXi& FF, Eigen::MatrixXi& IF);
+void skorrel(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, const SkorrelParam& params,
+             Eigen::MatrixXd& VV, Eigen::MatrixXi& FF, Eigen::MatrixXi& IF);

@@ -1,14 +1,13 @@
 // Meshes built in code for the self-intersection tests and benchmarks.
 #pragma once
 
+#include <Eigen/Core>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include <Eigen/Core>
 
 namespace skorrel_meshes {
 
@@ -45,14 +44,13 @@ inline Mesh join(const Mesh& a, const Mesh& b) {
 inline Mesh sphere(int n, double radius = 1.0,
                    const Eigen::RowVector3d& centre = Eigen::RowVector3d::Zero()) {
   const double t = (1.0 + std::sqrt(5.0)) / 2.0;
-  const double ico_v[12][3] = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0},
-                               {0, -1, t}, {0, 1, t},  {0, -1, -t}, {0, 1, -t},
-                               {t, 0, -1}, {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-  const int ico_f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10},
-                            {0, 10, 11}, {1, 5, 9}, {5, 11, 4},  {11, 10, 2},
-                            {10, 7, 6}, {7, 1, 8},  {3, 9, 4},   {3, 4, 2},
-                            {3, 2, 6},  {3, 6, 8},  {3, 8, 9},   {4, 9, 5},
-                            {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  const double ico_v[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                               {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                               {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  const int ico_f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   // A grid point is keyed by its nonzero (corner, weight) terms, so that the
   // points on an edge shared by two faces are made once.
   std::map<std::vector<std::pair<int, int>>, int> index;
@@ -80,8 +78,7 @@ inline Mesh sphere(int n, double radius = 1.0,
       for (int j = 0; i + j < n; ++j) {
         faces.push_back({point(c, i, j), point(c, i + 1, j), point(c, i, j + 1)});
         if (i + j + 2 <= n)
-          faces.push_back(
-              {point(c, i + 1, j), point(c, i + 1, j + 1), point(c, i, j + 1)});
+          faces.push_back({point(c, i + 1, j), point(c, i + 1, j + 1), point(c, i, j + 1)});
       }
     }
   }
@@ -103,8 +100,7 @@ inline Mesh cube(int m, const Eigen::RowVector3d& lo, double size) {
   auto point = [&](std::array<int, 3> g) {
     auto it = index.find(g);
     if (it != index.end()) return it->second;
-    verts.push_back({lo(0) + size * g[0] / m, lo(1) + size * g[1] / m,
-                     lo(2) + size * g[2] / m});
+    verts.push_back({lo(0) + size * g[0] / m, lo(1) + size * g[1] / m, lo(2) + size * g[2] / m});
     index.emplace(g, static_cast<int>(verts.size()) - 1);
     return static_cast<int>(verts.size()) - 1;
   };

@@ -9,13 +9,9 @@ namespace {
 
 using Point_3 = SkorrelMesh::Point_3;
 
-double to_d(const SkorrelMesh::Kernel::FT& x) {
-  return mpq_get_d(CGAL::exact(x).get_mpq_t());
-}
+double to_d(const SkorrelMesh::Kernel::FT& x) { return mpq_get_d(CGAL::exact(x).get_mpq_t()); }
 
-std::array<double, 3> to_d(const Point_3& p) {
-  return {to_d(p.x()), to_d(p.y()), to_d(p.z())};
-}
+std::array<double, 3> to_d(const Point_3& p) { return {to_d(p.x()), to_d(p.y()), to_d(p.z())}; }
 
 Piece describe(const CGAL::Object& obj) {
   Piece piece;
@@ -39,9 +35,8 @@ Piece describe(const CGAL::Object& obj) {
 
 }  // namespace
 
-Detection run(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
-              const SkorrelParam& params, Eigen::MatrixXd& VV,
-              Eigen::MatrixXi& FF) {
+Detection run(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, const SkorrelParam& params,
+              Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
   const SkorrelMesh mesh(V, F, params, VV, FF);
   Detection d;
   d.pair_count = mesh.pair_count;
@@ -57,10 +52,14 @@ Detection run(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
       Piece piece = describe(obj);
       // CGAL::Object shares its value between copies; the address of the
       // held value tells whether two faces hold one piece.
-      if (const auto* p = CGAL::object_cast<Point_3>(&obj)) piece.identity = p;
-      else if (const auto* s = CGAL::object_cast<SkorrelMesh::Segment_3>(&obj)) piece.identity = s;
-      else if (const auto* t = CGAL::object_cast<SkorrelMesh::Triangle_3>(&obj)) piece.identity = t;
-      else if (const auto* v = CGAL::object_cast<std::vector<Point_3>>(&obj)) piece.identity = v;
+      if (const auto* p = CGAL::object_cast<Point_3>(&obj))
+        piece.identity = p;
+      else if (const auto* s = CGAL::object_cast<SkorrelMesh::Segment_3>(&obj))
+        piece.identity = s;
+      else if (const auto* t = CGAL::object_cast<SkorrelMesh::Triangle_3>(&obj))
+        piece.identity = t;
+      else if (const auto* v = CGAL::object_cast<std::vector<Point_3>>(&obj))
+        piece.identity = v;
       d.face_objects.back().push_back(piece);
     }
   }

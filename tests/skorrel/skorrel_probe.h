@@ -2,14 +2,13 @@
 // skorrel_probe.cpp and skorrel_reference.cpp compile it.
 #pragma once
 
+#include <Eigen/Core>
 #include <array>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <Eigen/Core>
 
 #include "skorrel/SkorrelParam.h"
 
@@ -36,17 +35,15 @@ struct Detection {
 };
 
 // Builds a SkorrelMesh over (V, F) and copies its state out.
-Detection run(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
-              const SkorrelParam& params, Eigen::MatrixXd& VV,
-              Eigen::MatrixXi& FF);
+Detection run(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, const SkorrelParam& params,
+              Eigen::MatrixXd& VV, Eigen::MatrixXi& FF);
 
 // Every pair of faces, with no box filter, tested with the same exact kernel
 // and the same corner rules: sharing an edge or all corners is never an
 // intersection, sharing one corner is one only if the faces meet elsewhere
 // too. Faces with collinear corners or bad indices are left out. Pairs are
 // (smaller, larger).
-std::set<Pair> all_pairs_reference(const Eigen::MatrixXd& V,
-                                   const Eigen::MatrixXi& F);
+std::set<Pair> all_pairs_reference(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F);
 
 // The pairs that CGAL's Polygon_mesh_processing::self_intersections finds on
 // (V, F) as a Surface_mesh; false when the mesh cannot be built (not

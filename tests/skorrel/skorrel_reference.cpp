@@ -1,12 +1,12 @@
 // Independent references for the pair search: all pairs without boxes, and
 // CGAL's own self-intersection test.
-#include <iterator>
-#include <vector>
-
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
+
+#include <iterator>
+#include <vector>
 
 #include "skorrel_probe.h"
 
@@ -22,16 +22,14 @@ bool usable(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, int f) {
 }
 }  // namespace
 
-std::set<Pair> all_pairs_reference(const Eigen::MatrixXd& V,
-                                   const Eigen::MatrixXi& F) {
+std::set<Pair> all_pairs_reference(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
   const int n = static_cast<int>(F.rows());
   std::vector<K::Triangle_3> T(n);
   std::vector<bool> ok(n, false);
   for (int f = 0; f < n; ++f) {
     if (!usable(V, F, f)) continue;
     K::Point_3 p[3];
-    for (int c = 0; c < 3; ++c)
-      p[c] = K::Point_3(V(F(f, c), 0), V(F(f, c), 1), V(F(f, c), 2));
+    for (int c = 0; c < 3; ++c) p[c] = K::Point_3(V(F(f, c), 0), V(F(f, c), 1), V(F(f, c), 2));
     T[f] = K::Triangle_3(p[0], p[1], p[2]);
     ok[f] = !T[f].is_degenerate();
   }
@@ -72,13 +70,11 @@ bool cgal_self_intersections(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
   for (int i = 0; i < V.rows(); ++i)
     v.push_back(mesh.add_vertex(EK::Point_3(V(i, 0), V(i, 1), V(i, 2))));
   for (int f = 0; f < F.rows(); ++f) {
-    const Mesh::Face_index added =
-        mesh.add_face(v[F(f, 0)], v[F(f, 1)], v[F(f, 2)]);
+    const Mesh::Face_index added = mesh.add_face(v[F(f, 0)], v[F(f, 1)], v[F(f, 2)]);
     if (added == Mesh::null_face() || static_cast<int>(added) != f) return false;
   }
   std::vector<std::pair<Mesh::Face_index, Mesh::Face_index>> found;
-  CGAL::Polygon_mesh_processing::self_intersections(mesh,
-                                                    std::back_inserter(found));
+  CGAL::Polygon_mesh_processing::self_intersections(mesh, std::back_inserter(found));
   pairs.clear();
   for (const auto& p : found)
     pairs.emplace(std::min<int>(p.first, p.second), std::max<int>(p.first, p.second));

@@ -1,74 +1,28 @@
 // Exact pair search: the box-filtered search against all pairs, against
 // CGAL's own test, and the state it leaves behind.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "skorrel/skorrel.h"
+#include "skorrel_cases.h"
 #include "skorrel_meshes.h"
 #include "skorrel_probe.h"
 #include "test_util.h"
 
-using skorrel_meshes::Mesh;
+using skorrel_cases::Case;
+using skorrel_cases::table;
+using skorrel_cases::with_base;
 using skorrel_meshes::make;
+using skorrel_meshes::Mesh;
 using skorrel_probe::Detection;
 using skorrel_probe::Pair;
 
 namespace {
-
-// The triangle z = 0, x, y >= 0, x + y <= 2, as vertices 0, 1, 2.
-const std::vector<std::array<double, 3>> kBase = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
-
-Mesh with_base(std::vector<std::array<double, 3>> extra,
-               std::vector<std::array<int, 3>> faces) {
-  std::vector<std::array<double, 3>> v = kBase;
-  v.insert(v.end(), extra.begin(), extra.end());
-  return make(v, faces);
-}
-
-struct Case {
-  std::string name;
-  Mesh mesh;
-  std::set<Pair> pairs;
-  std::vector<std::string> messages;  // each must appear on standard error
-  std::string piece;                  // kind stored for the first pair, if any
-};
-
-std::vector<Case> table() {
-  return {
-      {"disjoint", with_base({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {{0, 1, 2}, {3, 4, 5}}),
-       {}, {}, ""},
-      {"transversal", with_base({{0.25, 0.5, -1}, {1, 0.5, -1}, {0.5, 0.5, 1}},
-                                {{0, 1, 2}, {3, 4, 5}}),
-       {{0, 1}}, {}, "segment"},
-      {"shared corner apart", with_base({{-1, 0, 1}, {0, -1, 1}}, {{0, 1, 2}, {0, 3, 4}}),
-       {}, {}, ""},
-      {"shared corner crossing", with_base({{1, 0.5, -1}, {1, 0.5, 1}}, {{0, 1, 2}, {0, 3, 4}}),
-       {{0, 1}}, {}, "segment"},
-      {"shared corner coplanar", with_base({{1, -0.5, 0}, {1, 0.5, 0}}, {{0, 1, 2}, {0, 3, 4}}),
-       {{0, 1}}, {"\033[1m\033[31mCoplanar at: "}, "triangle"},
-      {"shared edge folded", with_base({{0.5, 0.5, 0}}, {{0, 1, 2}, {2, 1, 3}}), {}, {}, ""},
-      {"combinatorial duplicate", with_base({}, {{0, 1, 2}, {2, 0, 1}}), {},
-       {"are combinatorial duplicates\033[m"}, ""},
-      {"geometrical duplicate", with_base({{0, 2, 0}, {2, 0, 0}, {0, 0, 0}}, {{0, 1, 2}, {3, 4, 5}}),
-       {}, {"are geometrical duplicates\033[m"}, ""},
-      {"two by index one by position", with_base({{0, 2, 0}}, {{0, 1, 2}, {1, 0, 3}}), {},
-       {"are geometrical duplicates"}, ""},
-      {"boxes only touch", with_base({{2, 2, 0}, {3, 2, 0}, {2, 3, 0}}, {{0, 1, 2}, {3, 4, 5}}),
-       {}, {}, ""},
-      {"corner on face", with_base({{0.5, 0.5, 0}, {0.5, 0, 1}, {0, 0.5, 1}}, {{0, 1, 2}, {3, 4, 5}}),
-       {{0, 1}}, {}, "point"},
-      {"corner on corner by position", with_base({{0, 0, 0}, {-1, 0, 1}, {0, -1, 1}}, {{0, 1, 2}, {3, 4, 5}}),
-       {}, {}, ""},
-      {"crossing fan", with_base({{0.25, 0.5, -1}, {1, 0.5, -1}, {0.5, 0.5, 1}, {0.5, 0.25, 1}},
-                                 {{0, 1, 2}, {3, 4, 5}, {3, 5, 6}}),
-       {{0, 1}, {0, 2}}, {}, "segment"},
-  };
-}
 
 std::set<Pair> unordered(const Detection& d) {
   std::set<Pair> s;
@@ -98,8 +52,7 @@ void expect_consistent(const Mesh& m, const Detection& d) {
     EXPECT_EQ(d.offending_slot[f], static_cast<int>(i));
   }
   for (int f = 0; f < m.F.rows(); ++f) {
-    const bool in_pairs =
-        std::count(d.pair_list.begin(), d.pair_list.end(), f) > 0;
+    const bool in_pairs = std::count(d.pair_list.begin(), d.pair_list.end(), f) > 0;
     EXPECT_EQ(d.is_offending[f], in_pairs) << "face " << f;
     if (!d.is_offending[f]) {
       EXPECT_EQ(d.offending_slot[f], -1);
@@ -190,35 +143,38 @@ TEST(SkorrelDetection, DegenerateAndBrokenFacesAreReportedAndLeftOut) {
   // The crossing pair of the table plus faces that no exact test accepts,
   // each of them overlapping the crossing: collinear corners on a line that
   // touches the base, a repeated index, and indices out of range.
-  const Mesh m = with_base({{0.25, 0.5, -1}, {1, 0.5, -1}, {0.5, 0.5, 1}, {1.5, 0.5, -2},
-                            {1.5, 0.5, 0}, {1.5, 0.5, 2}},
-                           {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 0, 5}, {1, 2, 40}, {1, 2, -3}});
+  const Mesh m = with_base(
+      {{0.25, 0.5, -1}, {1, 0.5, -1}, {0.5, 0.5, 1}, {1.5, 0.5, -2}, {1.5, 0.5, 0}, {1.5, 0.5, 2}},
+      {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 0, 5}, {1, 2, 40}, {1, 2, -3}});
   Eigen::MatrixXd VV;
   Eigen::MatrixXi FF;
   Detection d;
   const auto c = vorl_test::capture([&] { d = skorrel_probe::run(m.V, m.F, {}, VV, FF); });
   EXPECT_EQ(unordered(d), (std::set<Pair>{{0, 1}}));
-  for (const char* msg : {"Facet 2 has collinear corners", "Facet 3 repeats a vertex index",
-                          "Facet 4 has a vertex index out of range",
-                          "Facet 5 has a vertex index out of range"})
-    EXPECT_NE(c.err.find(std::string("\033[1m\033[31m") + msg +
-                         " and is left out of the search\033[m\n"),
-              std::string::npos)
-        << msg << "\n" << c.err;
+  for (const char* msg :
+       {"Facet 2 has collinear corners", "Facet 3 repeats a vertex index",
+        "Facet 4 has a vertex index out of range", "Facet 5 has a vertex index out of range"})
+    EXPECT_NE(
+        c.err.find(std::string("\033[1m\033[31m") + msg + " and is left out of the search\033[m\n"),
+        std::string::npos)
+        << msg << "\n"
+        << c.err;
   expect_consistent(m, d);
   // Left-out faces are kept as they are, ahead of the new triangles.
   ASSERT_GE(FF.rows(), 4);
   for (int f = 2; f < 6; ++f) EXPECT_EQ(FF.row(f - 2), m.F.row(f));
   // The shape checks come before any vertex is looked up.
   const Mesh narrow{Eigen::MatrixXd::Zero(3, 2), (Eigen::MatrixXi(1, 3) << 0, 1, 2).finished()};
-  const auto n = vorl_test::capture([&] { d = skorrel_probe::run(narrow.V, narrow.F, {}, VV, FF); });
+  const auto n =
+      vorl_test::capture([&] { d = skorrel_probe::run(narrow.V, narrow.F, {}, VV, FF); });
   EXPECT_NE(n.err.find("Facet 0 is not a triangle in 3D"), std::string::npos) << n.err;
 }
 
 TEST(SkorrelDetection, ClosedMeshAgreesWithCgal) {
-  for (const Mesh& m : {skorrel_meshes::two_spheres(4), skorrel_meshes::sphere(5),
-                        skorrel_meshes::join(skorrel_meshes::cube(4, {0, 0, 0}, 1),
-                                             skorrel_meshes::cube(2, {0.375, 0.3125, 0.5625}, 1))}) {
+  for (const Mesh& m :
+       {skorrel_meshes::two_spheres(4), skorrel_meshes::sphere(5),
+        skorrel_meshes::join(skorrel_meshes::cube(4, {0, 0, 0}, 1),
+                             skorrel_meshes::cube(2, {0.375, 0.3125, 0.5625}, 1))}) {
     std::set<Pair> cgal;
     ASSERT_TRUE(skorrel_probe::cgal_self_intersections(m.V, m.F, cgal));
     const Detection d = detect(m);

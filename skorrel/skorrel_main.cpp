@@ -1,0 +1,113 @@
+// skorrel MESH: finds the intersecting face pairs of a triangle mesh with
+// exact arithmetic, re-triangulates the faces that take part in one, and
+// writes MESH-IF.dmat (the pairs) and MESH-skorrel.obj or .off (the new mesh)
+// beside the input.
+#include <Eigen/Core>
+#include <cctype>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "skorrel/skorrel.h"
+#include "vorl/pathinfo.h"
+#include "vorl/read.h"
+#include "vorl/writeDMAT.h"
+#include "vorl/writeOBJ.h"
+#include "vorl/writeOFF.h"
+
+namespace {
+
+// Refuses what the search cannot take: anything but triangles with three
+// coordinates per vertex, and indices outside the vertex list.
+bool check_mesh(const std::string& path, Eigen::MatrixXd& V, Eigen::MatrixXi& F) {
+  if (V.rows() == 0) V.resize(0, 3);
+  if (F.rows() == 0) F.resize(0, 3);
+  if (V.cols() != 3) {
+    std::cerr << "Error: skorrel: " << path << " has vertices with " << V.cols()
+              << " coordinates; 3 are needed." << std::endl;
+    return false;
+  }
+  if (F.cols() != 3) {
+    std::cerr << "Error: skorrel: " << path << " has faces with " << F.cols()
+              << " corners; only triangle meshes are supported." << std::endl;
+    return false;
+  }
+  for (int f = 0; f < F.rows(); ++f)
+    for (int c = 0; c < 3; ++c)
+      if (F(f, c) < 0 || F(f, c) >= V.rows()) {
+        std::cerr << "Error: skorrel: face " << f << " of " << path << " refers to vertex "
+                  << F(f, c) << ", but there are " << V.rows() << " vertices." << std::endl;
+        return false;
+      }
+  return true;
+}
+
+int run(const std::string& path) {
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi F;
+  if (!vorl::read(path, V, F)) {
+    std::cerr << "\033[1m\033[31m"
+              << "Reading " << path << " failed."
+              << "\033[m" << std::endl;
+    return 1;
+  }
+  std::cout << "\033[32m"
+            << "Read " << path << " successfully."
+            << "\033[m" << std::endl;
+  if (!check_mesh(path, V, F)) return 1;
+
+  std::string dirname, basename, extension, filename;
+  vorl::pathinfo(path, dirname, basename, extension, filename);
+  const std::string prefix = dirname + "/" + filename;
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+  SkorrelParam params;
+  params.skip_remeshing = false;
+  params.stop_at_first_hit = false;
+  Eigen::MatrixXd VV;
+  Eigen::MatrixXi FF, IF;
+  skorrel(V, F, params, VV, FF, IF);
+  V = VV;
+  F = FF;
+
+  // Both files are attempted; either failing fails the run.
+  bool written = true;
+  const std::string pairs_path = prefix + "-IF.dmat";
+  std::cout << "writing pair list to " << pairs_path << std::endl;
+  // The DMAT and OFF writers leave their messages without a line end.
+  if (!vorl::writeDMAT(pairs_path, IF)) {
+    std::cerr << std::endl;
+    written = false;
+  }
+  if (extension == "obj") {
+    const std::string mesh_path = prefix + "-skorrel.obj";
+    std::cout << "writing mesh to " << mesh_path << std::endl;
+    written = vorl::writeOBJ(mesh_path, V, F) && written;
+  } else {
+    const std::string mesh_path = prefix + "-skorrel.off";
+    std::cout << "writing mesh to " << mesh_path << std::endl;
+    if (!vorl::writeOFF(mesh_path, V, F)) {
+      std::cerr << std::endl;
+      written = false;
+    }
+  }
+  return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc <= 1) {
+    std::cerr << "Usage:" << std::endl << "  skorrel [path to .off/.obj mesh]" << std::endl;
+    return 1;
+  }
+  // Whatever the geometry or the allocator throws ends here, not in abort().
+  try {
+    return run(argv[1]);
+  } catch (const std::exception& e) {
+    std::cerr << "Error: skorrel: " << e.what() << std::endl;
+  } catch (...) {
+    std::cerr << "Error: skorrel: unexpected failure" << std::endl;
+  }
+  return 1;
+}
