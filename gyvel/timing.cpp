@@ -1,7 +1,9 @@
 #include "gyvel/timing.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -32,18 +34,34 @@ Eigen::Vector3d sample_point(const Eigen::MatrixXd& V) {
 }
 
 // Memory the process may still take, in bytes: the kernel's estimate of
-// available memory, or all physical memory where that is not known.
+// available memory (all physical memory where that is not known), and no
+// more than what an address-space limit leaves.
 double available_bytes() {
+  double avail = std::numeric_limits<double>::infinity();
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
   double kb;
-  while (meminfo >> key >> kb) {
-    if (key == "MemAvailable:") return kb * 1024.0;
+  bool found = false;
+  while (!found && meminfo >> key >> kb) {
+    if (key == "MemAvailable:") {
+      avail = kb * 1024.0;
+      found = true;
+    }
     meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   }
-  const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && size > 0) return double(pages) * double(size);
-  return std::numeric_limits<double>::infinity();
+  const long page = sysconf(_SC_PAGESIZE);
+  if (!found) {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    if (pages > 0 && page > 0) avail = double(pages) * double(page);
+  }
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    double used = 0.0;
+    std::ifstream statm("/proc/self/statm");
+    if (statm >> used) used *= double(page);
+    avail = std::min(avail, std::max(0.0, double(limit.rlim_cur) - used));
+  }
+  return avail;
 }
 
 // Why the subdivision of (V, F) cannot be run, or empty if it can. The new
@@ -54,7 +72,7 @@ std::string cannot_subdivide(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F)
   const double nf = 4.0 * double(F.rows());
   const double nv = double(V.rows()) + 3.0 * double(F.rows());
   const double int_max = double(std::numeric_limits<int>::max());
-  if (nf * 3.0 > int_max || nv * 3.0 > int_max)
+  if (nf > int_max || nv > int_max)
     return "the next subdivision (" + std::to_string(std::int64_t(nf)) +
            " faces) would overflow 32-bit indices";
   const double levels = std::ceil(std::log2(std::max(nf / 100.0, 1.0))) + 1.0;

@@ -1,8 +1,10 @@
-// Runs a program as a child process in a given directory and environment,
-// returning its exit status and what it wrote to each stream.
+// Runs a program as a child process in a given directory and environment
+// (optionally with a limit on its address space), returning its exit status
+// and what it wrote to each stream.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,8 @@ struct ProgramRun {
 
 inline ProgramRun run_program(const std::string& exe, const std::vector<std::string>& args,
                               const std::string& cwd = ".",
-                              const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                              const std::vector<std::pair<std::string, std::string>>& env = {},
+                              unsigned long address_space_limit = 0) {
   static int serial = 0;
   const std::string base =
       scratch_dir() + "/run" + std::to_string(getpid()) + "-" + std::to_string(serial++);
@@ -33,6 +36,11 @@ inline ProgramRun run_program(const std::string& exe, const std::vector<std::str
     const int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     for (const auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+    if (address_space_limit > 0) {
+      struct rlimit limit;
+      limit.rlim_cur = limit.rlim_max = address_space_limit;
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

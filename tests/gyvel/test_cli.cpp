@@ -25,8 +25,9 @@ const char* const green = "\033[32m";
 const char* const plain = "\033[m";
 
 ProgramRun gyvel(const std::vector<std::string>& args, const std::string& cwd = ".",
-                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  return vorl_test::run_program(exe, args, cwd, env);
+                 const std::vector<std::pair<std::string, std::string>>& env = {},
+                 unsigned long address_space_limit = 0) {
+  return vorl_test::run_program(exe, args, cwd, env, address_space_limit);
 }
 
 // A fresh directory for one case.
@@ -282,3 +283,23 @@ TEST(GyvelCli, TimingModeOnOneTriangle) {
   }
   EXPECT_EQ(passes, 10);
 }
+
+// The sanitizers reserve far more address space than any limit leaves.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(GyvelCli, TimingModeStopsBeforeAPassThatDoesNotFit) {
+  const std::string dir = fresh_dir("timing-limit");
+  write(dir + "/tri.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+  // Pass 10 (262144 faces) does not fit in 120 MiB of address space.
+  const ProgramRun r = gyvel({dir + "/tri.off"}, ".", {}, 120ul << 20);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.size() % 2, 1u);
+  EXPECT_LT(lines.size(), 20u);
+  EXPECT_EQ(lines.back().rfind("stopping: the next subdivision (", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find("MiB available."), std::string::npos) << lines.back();
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) EXPECT_EQ(lines[i], "'" + dir + "/tri.off' ...");
+}
+#endif
