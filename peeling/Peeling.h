@@ -137,6 +137,12 @@ class Peeling {
   void project_constrained_facets(std::vector<bool>& outside);
 
   // ---- Single-component projections (Peeling_projections.cpp) ----
+  // Forced flips to inside, largest value first (ties: larger index; NaN
+  // values last), each followed by a legal local improve, until the listed
+  // elements' inside (blind form: and outside) is one facet-connected group.
+  // The blind form fails "!Q.empty()" when its candidates run out; the
+  // breadth-first form needs a connected list of distinct elements
+  // ("single_cc(Ele)") and forces only outside elements on its frontier.
 
   void project_single_cc(const std::vector<int>& Ele, std::vector<bool>& outside);
   void project_single_cc_blind(const std::vector<int>& Ele, std::vector<bool>& outside);
@@ -154,6 +160,12 @@ class Peeling {
   int connectedComponentInside(const std::vector<bool>& outside, int start) const;
 
   // ---- Peeling sweeps (Peeling_sweeps.cpp) ----
+  // Both replace `outside` by an all-inside labelling of E entries, then move
+  // elements out in ascending value order while every constrained facet keeps
+  // an inside element across it and the inside stays one region. peel sweeps
+  // the whole order (at most 400 sweeps); peelOneByOne moves the lowest
+  // element that passes, with onlyBoundary only one on the inside's border.
+  // Each sweep or step prints a trace line.
 
   void peel(std::vector<bool>& outside);
   void peelOneByOne(std::vector<bool>& outside, bool onlyBoundary);
