@@ -175,6 +175,11 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
       std::fprintf(stderr, "Warning: readOBJ() ignored non-comment line %d:\n  %s", line_no, line);
     }
   }
+  // fgets stops alike at the end of the file and on a read error.
+  if (ok && std::ferror(file)) {
+    std::fprintf(stderr, "IOError: %s could not be read...\n", path.c_str());
+    ok = false;
+  }
   std::fclose(file);
   return ok;
 }

@@ -17,9 +17,11 @@ namespace vorl {
 //   F, FTC, FN  one row per accepted "f" line: its position, texture and
 //      normal indices, made 0-based (FTC / FN rows are empty when the face
 //      has none).
-// Indices are stored as written minus one, not compared with any count.
-// False when the file cannot be opened (outputs untouched) or a line is
-// malformed (the lists then hold what the earlier lines gave).
+// Indices are stored as written minus one, not compared with any count; a
+// number whose 0-based form does not fit an Index makes the face malformed.
+// False when the file cannot be opened (outputs untouched), cannot be read
+// (a directory, say) or a line is malformed (the lists then hold what the
+// earlier lines gave).
 template <typename Scalar, typename Index>
 bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V,
              std::vector<std::vector<Scalar>>& TC, std::vector<std::vector<Scalar>>& N,

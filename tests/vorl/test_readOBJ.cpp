@@ -1,5 +1,7 @@
 // The OBJ reader: line handling, face token forms, messages, and the
 // matrix forms' conversions and index checks.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -132,6 +134,19 @@ TEST(ReadOBJList, UnopenableFileLeavesOutputsUntouched) {
   EXPECT_EQ(out.err, "IOError: " + path + " could not be opened...\n");
   EXPECT_EQ(got.V, (Rows{{9, 9, 9}}));
   EXPECT_EQ(got.F, (IRows{{1, 2, 3}}));
+}
+
+// A path that opens but cannot be read (a directory) must not read as an
+// empty mesh.
+TEST(ReadOBJList, ReadErrorIsAFailure) {
+  const std::string dir = vorl_test::scratch_dir() + "/unreadable %s.obj";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  Lists got;
+  bool ok = true;
+  const auto out = capture([&] { ok = vorl::readOBJ(dir, got.V, got.TC, got.N, got.F, got.FTC, got.FN); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out.err, "IOError: " + dir + " could not be read...\n");
+  EXPECT_EQ(out.out, "");
 }
 
 namespace {
