@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meshes.h"
@@ -60,8 +61,10 @@ double best_of(int reps, F&& f) {
   return best;
 }
 
-void run_mesh(const char* name, const vorl_test::Mesh& m, int points, bool full,
-              bool schedules_too) {
+// Returns the hierarchy/brute-force ratio and the 8-thread speed-up of the
+// point loop (0 when fewer than 8 processors).
+std::pair<double, double> run_mesh(const char* name, const vorl_test::Mesh& m, int points,
+                                   bool full, bool schedules_too) {
   const int reps = full ? 3 : 1;
   const int hw = omp_get_num_procs();
   // Build: root with duplicate merge and cap, then the recursive split. The
@@ -121,6 +124,7 @@ void run_mesh(const char* name, const vorl_test::Mesh& m, int points, bool full,
 
   std::printf("  point loop threads:");
   const double one = t_tree1;
+  double speedup8 = 0.0;
   std::printf("  1: %.3f s", one);
   for (int t : {2, 4, 8, 16}) {
     if (t > hw) break;
@@ -129,6 +133,7 @@ void run_mesh(const char* name, const vorl_test::Mesh& m, int points, bool full,
     if (std::memcmp(Wt.data(), W.data(), W.size() * sizeof(double)) != 0)
       std::printf(" [values differ!]");
     std::printf("  %d: %.3f s (%.1fx)", t, s, one / s);
+    if (t == 8) speedup8 = one / s;
   }
   std::printf("\n");
 
@@ -143,6 +148,7 @@ void run_mesh(const char* name, const vorl_test::Mesh& m, int points, bool full,
     std::printf("\n");
   }
   std::fflush(stdout);
+  return {per_brute / per_tree, speedup8};
 }
 
 }  // namespace
@@ -158,13 +164,19 @@ int main(int argc, char** argv) {
   run_mesh("closed sphere 2k", vorl_test::uv_sphere(32, 33), few, full, full);
   run_mesh("closed sphere 32k", vorl_test::uv_sphere(128, 129), few, full, full);
   // The target case: 100k points over the box of a ~100k-face closed mesh.
-  run_mesh("closed sphere 100k", vorl_test::uv_sphere(224, 225), 100000, full, true);
+  const std::pair<double, double> target =
+      run_mesh("closed sphere 100k", vorl_test::uv_sphere(224, 225), 100000, full, true);
   run_mesh("closed sphere 512k", vorl_test::uv_sphere(512, 513), few, full, full);
   // Open: a 32k-face sphere with every 50th face removed.
   std::vector<int> drop;
   for (int f = 0; f < 32768; f += 50) drop.push_back(f);
   run_mesh("open sphere 32k", vorl_test::without_faces(vorl_test::uv_sphere(128, 129), drop), few,
            full, full);
+  std::printf(
+      "targets on the 100k-face sphere, 100k points: ratio %.1fx (at least 20x: %s), "
+      "8 threads %.1fx faster than 1 (at least 6x: %s)\n",
+      target.first, target.first >= 20 ? "met" : "NOT met", target.second,
+      target.second >= 6 ? "met" : "NOT met");
   std::printf("total %.1f s\n", now() - t0);
   return 0;
 }
