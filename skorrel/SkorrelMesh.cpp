@@ -68,7 +68,8 @@ SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
         if (F(f, c) < 0 || F(f, c) >= V.rows()) why = " has a vertex index out of range";
       if (!why && (F(f, 0) == F(f, 1) || F(f, 1) == F(f, 2) || F(f, 2) == F(f, 0)))
         why = " repeats a vertex index";
-      if (!why && triangles[f].is_degenerate()) why = " has collinear corners";
+      if (!why && CGAL::collinear(corner(f, 0), corner(f, 1), corner(f, 2)))
+        why = " has collinear corners";
     }
     if (why) {
       std::cerr << kRed << "Facet " << f << why << " and is left out of the search" << kReset
@@ -106,6 +107,19 @@ void SkorrelMesh::mesh_to_triangles(const Eigen::MatrixXd& V, const Eigen::Matri
   }
 }
 
+// The corners of the exact triangles are the doubles of V, so exact equality
+// of two corners is equality of their rows in V.
+bool SkorrelMesh::same_position(int fa, int i, int fb, int j) const {
+  const int p = faces(fa, i), q = faces(fb, j);
+  return vertices(p, 0) == vertices(q, 0) && vertices(p, 1) == vertices(q, 1) &&
+         vertices(p, 2) == vertices(q, 2);
+}
+
+CGAL::Epick::Point_3 SkorrelMesh::corner(int f, int c) const {
+  const int v = faces(f, c);
+  return CGAL::Epick::Point_3(vertices(v, 0), vertices(v, 1), vertices(v, 2));
+}
+
 void SkorrelMesh::box_intersect(const Box& a, const Box& b) {
   const int fa = static_cast<int>(a.handle() - triangles.begin());
   const int fb = static_cast<int>(b.handle() - triangles.begin());
@@ -120,7 +134,7 @@ void SkorrelMesh::box_intersect(const Box& a, const Box& b) {
         ++index_matches;
         va = i;
         vb = j;
-      } else if (A.vertex(i) == B.vertex(j)) {
+      } else if (same_position(fa, i, fb, j)) {
         ++position_matches;
         va = i;
         vb = j;
@@ -145,7 +159,11 @@ void SkorrelMesh::box_intersect(const Box& a, const Box& b) {
 }
 
 bool SkorrelMesh::intersect(const Triangle_3& A, const Triangle_3& B, int fa, int fb) {
-  if (!CGAL::do_intersect(A, B)) return false;
+  // The corners are doubles, so the exact predicates of the inexact-
+  // constructions kernel decide this exactly, without lazy objects.
+  const CGAL::Epick::Triangle_3 a(corner(fa, 0), corner(fa, 1), corner(fa, 2));
+  const CGAL::Epick::Triangle_3 b(corner(fb, 0), corner(fb, 1), corner(fb, 2));
+  if (!CGAL::do_intersect(a, b)) return false;
   if (!params.skip_remeshing) {
     CGAL::Object obj(CGAL::intersection(A, B));
     face_objects[fa].push_back(obj);
@@ -157,6 +175,12 @@ bool SkorrelMesh::intersect(const Triangle_3& A, const Triangle_3& B, int fa, in
 
 bool SkorrelMesh::single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb,
                                        int va) {
+  // The common case, no contact, is settled exactly on the doubles before
+  // any lazy object is built.
+  const CGAL::Epick::Triangle_3 b(corner(fb, 0), corner(fb, 1), corner(fb, 2));
+  if (!CGAL::do_intersect(
+          b, CGAL::Epick::Segment_3(corner(fa, (va + 1) % 3), corner(fa, (va + 2) % 3))))
+    return false;
   const Segment_3 s(A.vertex((va + 1) % 3), A.vertex((va + 2) % 3));
   const auto r = CGAL::intersection(B, s);
   if (!r) return false;

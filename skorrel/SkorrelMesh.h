@@ -7,6 +7,7 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Constrained_triangulation_plus_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Object.h>
 #include <CGAL/box_intersection_d.h>
 
@@ -100,6 +101,13 @@ class SkorrelMesh {
   void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt);
 
  private:
+  // Whether corner i of face fa and corner j of face fb are the same point.
+  bool same_position(int fa, int i, int fb, int j) const;
+  // Corner c of face f as the doubles it was built from. The exact
+  // predicates give the same answers on these as on the lazy triangles, at a
+  // fraction of the cost; intersect() and single_shared_vertex() therefore
+  // expect A and B to be the triangles of fa and fb.
+  CGAL::Epick::Point_3 corner(int f, int c) const;
   // Second stage: re-triangulates the offending faces and assembles VV, FF.
   void remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF);
 };
