@@ -22,7 +22,8 @@
 #include "vorl/get_seconds.h"
 
 namespace skorrel_bench {
-long box_pairs(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F);
+long box_pairs(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double (*clock)(),
+               double* seconds);
 long cgal_self_intersections(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double (*clock)(),
                              double* seconds);
 long cgal_autorefine(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double (*clock)(),
@@ -106,12 +107,20 @@ int main(int argc, char** argv) {
     inputs.push_back({"sphere", false, 224});
     inputs.push_back({"two spheres", true, 158});
   }
-  std::printf("%-12s %9s %10s %7s | %10s %12s | %10s %12s | %6s\n", "mesh", "faces", "box pairs",
-              "pairs", "skorrel s", "box pairs/s", "CGAL s", "box pairs/s", "ratio");
+  // "boxes s" is the box search alone as the pair search calls it; CGAL's
+  // detection calls it on box pointers with a cutoff of 2000.
+  std::printf("%-12s %9s %10s %7s %8s | %10s %12s | %10s %12s | %6s\n", "mesh", "faces",
+              "box pairs", "pairs", "boxes s", "skorrel s", "box pairs/s", "CGAL s", "box pairs/s",
+              "ratio");
   for (const Input& in : inputs) {
-    const skorrel_meshes::Mesh m = in.build();
-    const long boxes = skorrel_bench::box_pairs(m.V, m.F);
-    const int reps = m.F.rows() > 500000 ? 1 : 3;
+    long faces = 0, boxes = 0;
+    double box_seconds = 0;
+    {
+      const skorrel_meshes::Mesh m = in.build();
+      faces = m.F.rows();
+      boxes = skorrel_bench::box_pairs(m.V, m.F, now, &box_seconds);
+    }
+    const int reps = faces > 500000 ? 1 : 3;
     const Result ours = best_of(reps, in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
       SkorrelParam params;
       params.skip_remeshing = true;
@@ -125,16 +134,18 @@ int main(int argc, char** argv) {
     const Result cgal = best_of(reps, in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
       r.count = skorrel_bench::cgal_self_intersections(mesh.V, mesh.F, now, &r.seconds);
     });
-    std::printf("%-12s %9ld %10ld %7ld | %10.4f %12.3g | %10.4f %12.3g | %6.2f%s\n",
-                in.name.c_str(), static_cast<long>(m.F.rows()), boxes, ours.count, ours.seconds,
+    std::printf("%-12s %9ld %10ld %7ld %8.4f | %10.4f %12.3g | %10.4f %12.3g | %6.2f%s\n",
+                in.name.c_str(), faces, boxes, ours.count, box_seconds, ours.seconds,
                 boxes / ours.seconds, cgal.seconds, boxes / cgal.seconds,
                 ours.seconds / cgal.seconds,
                 ours.count == cgal.count ? "" : "  (pair counts differ)");
     std::fflush(stdout);
   }
 
-  std::printf("\n%-12s %9s | %10s %9s %10s | %10s %9s %10s\n", "repair", "faces", "skorrel s",
-              "faces out", "peak MB", "autoref s", "faces out", "peak MB");
+  // Peak resident size of the run's process, and in brackets what it held
+  // once the input mesh was built.
+  std::printf("\n%-12s %9s | %10s %9s %16s | %10s %9s %16s\n", "repair", "faces", "skorrel s",
+              "faces out", "peak MB (input)", "autoref s", "faces out", "peak MB (input)");
   for (const Input& in : inputs) {
     if (!in.crossing) continue;
     const Result ours = in_child(in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
@@ -148,9 +159,10 @@ int main(int argc, char** argv) {
     const Result cgal = in_child(in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
       r.count = skorrel_bench::cgal_autorefine(mesh.V, mesh.F, now, &r.seconds);
     });
-    std::printf("%-12s %9d | %10.4f %9ld %10.1f | %10.4f %9ld %10.1f\n", in.name.c_str(),
-                20 * 2 * in.n * in.n, ours.seconds, ours.count, ours.peak_kb / 1024.0, cgal.seconds,
-                cgal.count, cgal.peak_kb / 1024.0);
+    std::printf("%-12s %9d | %10.4f %9ld %7.1f (%6.1f) | %10.4f %9ld %7.1f (%6.1f)\n",
+                in.name.c_str(), 20 * 2 * in.n * in.n, ours.seconds, ours.count,
+                ours.peak_kb / 1024.0, ours.input_kb / 1024.0, cgal.seconds, cgal.count,
+                cgal.peak_kb / 1024.0, cgal.input_kb / 1024.0);
     std::fflush(stdout);
   }
   return 0;

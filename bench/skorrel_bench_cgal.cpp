@@ -28,9 +28,14 @@ Mesh surface_mesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
 }
 }  // namespace
 
-// Pairs of faces whose boxes meet: what the exact tests are run on.
-long box_pairs(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
-  using Box = CGAL::Box_intersection_d::Box_d<double, 3>;
+// Pairs of faces whose boxes meet: what the exact tests are run on. *seconds
+// is the time of the box search alone in the form the pair search uses
+// (boxes by value, the default cutoff) with an empty callback.
+long box_pairs(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double (*clock)(),
+               double* seconds) {
+  using Box = CGAL::Box_intersection_d::Box_with_handle_d<double, 3, const int*,
+                                                          CGAL::Box_intersection_d::ID_FROM_HANDLE>;
+  std::vector<int> ids(F.rows());
   std::vector<Box> boxes;
   boxes.reserve(F.rows());
   for (int f = 0; f < F.rows(); ++f) {
@@ -39,10 +44,12 @@ long box_pairs(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
       const double x = V(F(f, c), 0), y = V(F(f, c), 1), z = V(F(f, c), 2);
       b += CGAL::Bbox_3(x, y, z, x, y, z);
     }
-    boxes.push_back(Box(b));
+    boxes.push_back(Box(b, &ids[f]));
   }
   long n = 0;
+  const double t0 = clock();
   CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), [&](const Box&, const Box&) { ++n; });
+  *seconds = clock() - t0;
   return n;
 }
 
