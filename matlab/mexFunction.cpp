@@ -37,6 +37,17 @@ std::string array_text(const mxArray* a) {
   return text ? std::string(text.get()) : std::string();
 }
 
+// The first element of a non-empty logical array. A sparse one stores only
+// some entries, so element (0, 0) is stored only when column 0 starts with
+// row 0.
+bool first_logical(const mxArray* a) {
+  const mxLogical* data = static_cast<const mxLogical*>(mxGetData(a));
+  if (!mxIsSparse(a)) return data[0];
+  const mwIndex* jc = mxGetJc(a);
+  const mwIndex* ir = mxGetIr(a);
+  return jc[1] > jc[0] && ir[jc[0]] == 0 && data[jc[0]];
+}
+
 // Checks the inputs in the documented order and takes V, F and O in place.
 // Beyond the documented checks it refuses, last, inputs that are not real
 // dense doubles and face indices that are not whole numbers in 1..#V.
@@ -66,7 +77,7 @@ void parse_rhs(int nrhs, const mxArray* prhs[], int& dim, const double*& V, int&
       // An empty logical array holds no value to read.
       if (!mxIsLogical(value) || mxGetNumberOfElements(value) == 0)
         throw mexError("Parameter '" + name + "' requires Logical argument");
-      params.hierarchical = static_cast<const mxLogical*>(mxGetData(value))[0];
+      params.hierarchical = first_logical(value);
       if (params.hierarchical && dim != 3)
         throw mexError("Hierarchical only supported for dim = 3");
       p += 2;

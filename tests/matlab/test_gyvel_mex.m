@@ -88,6 +88,18 @@ vorl_check(all(Wlast == 0), 'last value wins: hierarchy gives exact zeros outsid
 vorl_check(any(Wbf ~= 0) && max(abs(Wbf)) < 1e-12, 'brute force leaves residue there');
 vorl_check(isequal(gyvel_mex(Vc, Fc, far, 'Hierarchical', true, 'Hierarchical', false), Wbf), ...
            'last value wins: brute force');
+% A sparse logical value counts by its first element, not by its first
+% stored entry.
+sparse_values = {
+  'sparse [false true]', sparse([false true]), Wbf
+  'sparse false, nothing stored', sparse(false), Wbf
+  'sparse [false; true]', sparse([false; true]), Wbf
+  'sparse [true false]', sparse([true false]), Wlast
+};
+for k = 1:rows(sparse_values)
+  vorl_check(isequal(gyvel_mex(Vc, Fc, far, 'Hierarchical', sparse_values{k, 2}), sparse_values{k, 3}), ...
+             ['Hierarchical ' sparse_values{k, 1}]);
+end
 
 % Same numbers as the gyvel program (which always uses the hierarchy).
 gyvel = vorl_program('gyvel');
