@@ -6,29 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "vorl/readNODE.h"
 
-namespace {
-const std::string& scratch_path() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/fuzz-readNODE-XXXXXX";
-    const int fd = mkstemp(tmpl);
-    if (fd < 0) abort();
-    close(fd);
-    static std::string made(tmpl);
-    atexit([] { unlink(made.c_str()); });
-    return made;
-  }();
-  return path;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = scratch_path();
-  FILE* f = fopen(path.c_str(), "wb");
-  if (f == nullptr) abort();
-  if (size > 0 && fwrite(data, 1, size, f) != size) abort();
-  fclose(f);
+  const std::string& path = fuzz::write_input("readNODE", data, size);
 
   Eigen::MatrixXd V;
   Eigen::MatrixXi I;
@@ -39,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Eigen::Index i = 0; i < V.size(); ++i) sink = sink + V.data()[i];
     for (Eigen::Index i = 0; i < I.size(); ++i) sink = sink + I.data()[i];
   }
+  unlink(path.c_str());
   return 0;
 }

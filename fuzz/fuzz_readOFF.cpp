@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the OFF reader's list and matrix forms.
 #include <unistd.h>
 
+#include <Eigen/Core>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,41 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <Eigen/Core>
-
+#include "fuzz/fuzz_input.h"
 #include "vorl/readOFF.h"
 
-namespace {
-// The input goes to a scratch file of this process, removed after each
-// run; in memory (/dev/shm) where that exists, since rewriting a file on
-// disk may wait for the disk every time.
-const std::string& scratch_path() {
-  static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  "/fuzz_readOFF-" + std::to_string(getpid());
-  return path;
-}
-
-// The readers' messages would flood the fuzzer's log: send them to
-// /dev/null. libFuzzer and the sanitizers keep the real standard error
-// (their own handle and file descriptor 2).
-void silence() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  FILE* null = std::fopen("/dev/null", "w");
-  if (!null) std::abort();
-  stderr = null;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  silence();
-  const std::string& path = scratch_path();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string& path = fuzz::write_input("readOFF", data, size);
 
   std::vector<std::vector<double>> V, N;
   std::vector<std::vector<int>> F;
