@@ -68,6 +68,9 @@ SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
         if (F(f, c) < 0 || F(f, c) >= V.rows()) why = " has a vertex index out of range";
       if (!why && (F(f, 0) == F(f, 1) || F(f, 1) == F(f, 2) || F(f, 2) == F(f, 0)))
         why = " repeats a vertex index";
+      // Exact arithmetic has no infinities: GMP traps on them.
+      for (int c = 0; c < 3 && !why; ++c)
+        if (!V.row(F(f, c)).leftCols<3>().allFinite()) why = " has a corner that is not finite";
       if (!why && CGAL::collinear(corner(f, 0), corner(f, 1), corner(f, 2)))
         why = " has collinear corners";
     }
@@ -98,7 +101,8 @@ void SkorrelMesh::mesh_to_triangles(const Eigen::MatrixXd& V, const Eigen::Matri
   for (int i = 0; i < F.rows(); ++i) {
     Point_3 p[3];
     bool valid = shaped;
-    for (int c = 0; c < 3 && valid; ++c) valid = F(i, c) >= 0 && F(i, c) < V.rows();
+    for (int c = 0; c < 3 && valid; ++c)
+      valid = F(i, c) >= 0 && F(i, c) < V.rows() && V.row(F(i, c)).leftCols<3>().allFinite();
     if (valid)
       for (int c = 0; c < 3; ++c) p[c] = Point_3(V(F(i, c), 0), V(F(i, c), 1), V(F(i, c), 2));
     else

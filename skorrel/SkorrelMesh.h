@@ -25,8 +25,8 @@
 // V and F, so both must outlive it.
 //
 // V must be #V x 3 and F #F x 3. Faces with an index out of range, a repeated
-// index or collinear corners are reported on standard error and left out of
-// the search; they never become offending.
+// index, a corner that is not finite or collinear corners are reported on
+// standard error and left out of the search; they never become offending.
 class SkorrelMesh {
  public:
   typedef CGAL::Epeck Kernel;
@@ -75,8 +75,9 @@ class SkorrelMesh {
               Eigen::MatrixXd& VV, Eigen::MatrixXi& FF);
 
   // Appends one exact triangle per row of F to T. A row that does not index
-  // into V (or an F or V of fewer than 3 columns) gives a triangle with all
-  // corners at the origin, so that T stays aligned with F.
+  // into V, has a corner with an infinite or NaN coordinate (or an F or V of
+  // fewer than 3 columns) gives a triangle with all corners at the origin, so
+  // that T stays aligned with F.
   static void mesh_to_triangles(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, Triangles& T);
 
   // Handles one pair of overlapping boxes: counts shared corners and picks

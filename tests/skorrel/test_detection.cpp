@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -142,10 +144,19 @@ TEST(SkorrelDetection, CoplanarOverlapIsStoredAsPolygon) {
 TEST(SkorrelDetection, DegenerateAndBrokenFacesAreReportedAndLeftOut) {
   // The crossing pair of the table plus faces that no exact test accepts,
   // each of them overlapping the crossing: collinear corners on a line that
-  // touches the base, a repeated index, and indices out of range.
+  // touches the base, a repeated index, indices out of range, and corners at
+  // infinity or NaN (GMP traps on them).
+  const double inf = std::numeric_limits<double>::infinity();
   const Mesh m = with_base(
-      {{0.25, 0.5, -1}, {1, 0.5, -1}, {0.5, 0.5, 1}, {1.5, 0.5, -2}, {1.5, 0.5, 0}, {1.5, 0.5, 2}},
-      {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 0, 5}, {1, 2, 40}, {1, 2, -3}});
+      {{0.25, 0.5, -1},
+       {1, 0.5, -1},
+       {0.5, 0.5, 1},
+       {1.5, 0.5, -2},
+       {1.5, 0.5, 0},
+       {1.5, 0.5, 2},
+       {inf, 0.5, 0},
+       {0.5, std::nan(""), 0}},
+      {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 0, 5}, {1, 2, 40}, {1, 2, -3}, {9, 1, 3}, {10, 2, 4}});
   Eigen::MatrixXd VV;
   Eigen::MatrixXi FF;
   Detection d;
@@ -153,7 +164,8 @@ TEST(SkorrelDetection, DegenerateAndBrokenFacesAreReportedAndLeftOut) {
   EXPECT_EQ(unordered(d), (std::set<Pair>{{0, 1}}));
   for (const char* msg :
        {"Facet 2 has collinear corners", "Facet 3 repeats a vertex index",
-        "Facet 4 has a vertex index out of range", "Facet 5 has a vertex index out of range"})
+        "Facet 4 has a vertex index out of range", "Facet 5 has a vertex index out of range",
+        "Facet 6 has a corner that is not finite", "Facet 7 has a corner that is not finite"})
     EXPECT_NE(
         c.err.find(std::string("\033[1m\033[31m") + msg + " and is left out of the search\033[m\n"),
         std::string::npos)
@@ -161,8 +173,8 @@ TEST(SkorrelDetection, DegenerateAndBrokenFacesAreReportedAndLeftOut) {
         << c.err;
   expect_consistent(m, d);
   // Left-out faces are kept as they are, ahead of the new triangles.
-  ASSERT_GE(FF.rows(), 4);
-  for (int f = 2; f < 6; ++f) EXPECT_EQ(FF.row(f - 2), m.F.row(f));
+  ASSERT_GE(FF.rows(), 6);
+  for (int f = 2; f < 8; ++f) EXPECT_EQ(FF.row(f - 2), m.F.row(f));
   // The shape checks come before any vertex is looked up.
   const Mesh narrow{Eigen::MatrixXd::Zero(3, 2), (Eigen::MatrixXi(1, 3) << 0, 1, 2).finished()};
   const auto n =
