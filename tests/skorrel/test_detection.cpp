@@ -124,6 +124,23 @@ TEST(SkorrelDetection, PiecesHaveTheExpectedCorners) {
   EXPECT_EQ(corners(detect(find("corner on face").mesh), 0), (S{{0.5, 0.5, 0}}));
 }
 
+TEST(SkorrelDetection, PairFoundFromTheOtherFaceIsCountedInThatOrder) {
+  // In both meshes only the edge of face 1 opposite the shared corner meets
+  // face 0, so whatever order the boxes come in, the pair is (1, 0).
+  const auto t = table();
+  for (const char* name : {"shared corner crossing", "shared corner coplanar"}) {
+    SCOPED_TRACE(name);
+    const auto c = *std::find_if(t.begin(), t.end(), [&](const Case& k) { return k.name == name; });
+    std::string err;
+    const Detection d = detect(c.mesh, {}, &err);
+    EXPECT_EQ(d.pair_list, (std::vector<int>{1, 0}));
+    EXPECT_EQ(d.offending_faces, (std::vector<int>{1, 0}));
+    if (std::string(name) == "shared corner coplanar") {
+      EXPECT_EQ(err, "\033[1m\033[31mCoplanar at: 1 & 0.\033[m\n");
+    }
+  }
+}
+
 TEST(SkorrelDetection, CoplanarOverlapIsStoredAsPolygon) {
   // A triangle and its copy turned by a sixth of a turn: the overlap is a
   // hexagon.
