@@ -98,15 +98,27 @@ void SkorrelMesh::mesh_to_triangles(const Eigen::MatrixXd& V, const Eigen::Matri
                                     Triangles& T) {
   T.reserve(F.rows());
   const bool shaped = V.cols() >= 3 && F.cols() >= 3;
+  // One exact point per vertex, shared by the triangles around it: a third
+  // of the memory and time of a point per corner.
+  std::vector<Point_3> points(shaped ? V.rows() : 0);
+  std::vector<bool> made(points.size(), false);
   for (int i = 0; i < F.rows(); ++i) {
     Point_3 p[3];
     bool valid = shaped;
     for (int c = 0; c < 3 && valid; ++c)
       valid = F(i, c) >= 0 && F(i, c) < V.rows() && V.row(F(i, c)).leftCols<3>().allFinite();
-    if (valid)
-      for (int c = 0; c < 3; ++c) p[c] = Point_3(V(F(i, c), 0), V(F(i, c), 1), V(F(i, c), 2));
-    else
-      p[0] = p[1] = p[2] = Point_3(CGAL::ORIGIN);
+    for (int c = 0; c < 3; ++c) {
+      if (!valid) {
+        p[c] = Point_3(CGAL::ORIGIN);
+        continue;
+      }
+      const int v = F(i, c);
+      if (!made[v]) {
+        points[v] = Point_3(V(v, 0), V(v, 1), V(v, 2));
+        made[v] = true;
+      }
+      p[c] = points[v];
+    }
     T.push_back(Triangle_3(p[0], p[1], p[2]));
   }
 }
