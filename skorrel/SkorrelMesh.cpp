@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <boost/bind/bind.hpp>
 #include <boost/function.hpp>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <unordered_map>
@@ -319,6 +320,13 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
       int id = -1;
       if (j < 3) {
         // The corners went in first into an empty triangulation.
+#ifdef VORL_INVARIANTS
+        if (!(v->point() == planes[i].to_2d(T.vertex(j)))) {
+          std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
+                    << " is not its corner " << j << std::endl;
+          std::abort();
+        }
+#endif
         id = faces(o, j);
       } else {
         // Only faces across one of o's edges can hold the same point.
