@@ -10,6 +10,36 @@ namespace {
 // Sweeps of peel before it gives up, even if the last one still peeled.
 constexpr int kMaxSweeps = 400;
 
+// Whether the inside element e of the model may move out; it stays out when
+// it may. Shared by both sweeps.
+template <int d>
+bool tryPeel(const Peeling<d>& model, int e, std::vector<bool>& outside) {
+  // Named as the assertion report quotes it.
+  const auto getNumElements = [&] { return model.getNumElements(); };
+  for (int i = 0; i <= d; ++i) {
+    if (model.m_elemConstrFacets[e].getV(i) == 0) continue;
+    const int neighborIdx = model.m_elemNeighbors[e].getV(i);
+    if (neighborIdx == -1) return false;  // constrained facet on the mesh boundary
+    PEELING_ASSERT(neighborIdx >= 0 && neighborIdx < getNumElements());
+    if (outside[neighborIdx]) return false;
+  }
+  outside[e] = true;
+  int k = 0;
+  int insideVertex = -1;
+  for (int i = 0; i < getNumElements(); ++i) {
+    if (!outside[i]) {
+      ++k;
+      insideVertex = i;
+    }
+  }
+  PEELING_ASSERT(insideVertex >= 0);
+  if (model.connectedComponentInside(outside, insideVertex) < k) {
+    outside[e] = false;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 template <int d>
@@ -17,38 +47,12 @@ void Peeling<d>::peel(std::vector<bool>& outside) {
   const std::vector<DoubleIntPair> order = sortElementsByValues();
   outside.assign(m_elements.size(), false);
 
-  // Whether the inside element e may move out; it stays out when it may.
-  const auto tryPeel = [&](int e) {
-    for (int i = 0; i <= d; ++i) {
-      if (m_elemConstrFacets[e].getV(i) == 0) continue;
-      const int neighborIdx = m_elemNeighbors[e].getV(i);
-      if (neighborIdx == -1) return false;  // constrained facet on the mesh boundary
-      PEELING_ASSERT(neighborIdx >= 0 && neighborIdx < getNumElements());
-      if (outside[neighborIdx]) return false;
-    }
-    outside[e] = true;
-    int k = 0;
-    int insideVertex = -1;
-    for (int i = 0; i < getNumElements(); ++i) {
-      if (!outside[i]) {
-        ++k;
-        insideVertex = i;
-      }
-    }
-    PEELING_ASSERT(insideVertex >= 0);
-    if (connectedComponentInside(outside, insideVertex) < k) {
-      outside[e] = false;
-      return false;
-    }
-    return true;
-  };
-
   int sweep = 0;
   while (true) {
     int peeled = 0;
     for (const DoubleIntPair& record : order) {
       const int e = record.index;
-      if (!outside[e] && tryPeel(e)) ++peeled;
+      if (!outside[e] && tryPeel(*this, e, outside)) ++peeled;
     }
     myTrace("step %i: %i elements peeled out\n", sweep, peeled);
     if (peeled == 0) break;
@@ -77,32 +81,6 @@ void Peeling<d>::peelOneByOne(std::vector<bool>& outside, bool onlyBoundary) {
     return border;
   };
 
-  // Whether the inside element e may move out; it stays out when it may.
-  const auto tryPeel = [&](int e) {
-    for (int i = 0; i <= d; ++i) {
-      if (m_elemConstrFacets[e].getV(i) == 0) continue;
-      const int neighborIdx = m_elemNeighbors[e].getV(i);
-      if (neighborIdx == -1) return false;  // constrained facet on the mesh boundary
-      PEELING_ASSERT(neighborIdx >= 0 && neighborIdx < getNumElements());
-      if (outside[neighborIdx]) return false;
-    }
-    outside[e] = true;
-    int k = 0;
-    int insideVertex = -1;
-    for (int i = 0; i < getNumElements(); ++i) {
-      if (!outside[i]) {
-        ++k;
-        insideVertex = i;
-      }
-    }
-    PEELING_ASSERT(insideVertex >= 0);
-    if (connectedComponentInside(outside, insideVertex) < k) {
-      outside[e] = false;
-      return false;
-    }
-    return true;
-  };
-
   int peeled = 0;
   while (true) {
     int elementToPeel = -1;
@@ -110,7 +88,7 @@ void Peeling<d>::peelOneByOne(std::vector<bool>& outside, bool onlyBoundary) {
       const int e = record.index;
       if (outside[e]) continue;
       if (onlyBoundary && !onBorder(e)) continue;
-      if (tryPeel(e)) {
+      if (tryPeel(*this, e, outside)) {
         elementToPeel = e;
         break;
       }
