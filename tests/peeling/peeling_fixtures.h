@@ -101,6 +101,13 @@ inline bool isReport(const std::string& text, const std::string& expression) {
   return i > digits && text.substr(i) == middle;
 }
 
+// A strip of n triangles (i, i+1, i+2): triangle i shares an edge with i+1.
+inline Rows<3> strip(int n) {
+  Rows<3> rows;
+  for (int i = 0; i < n; ++i) rows.push_back({{i, i + 1, i + 2}});
+  return rows;
+}
+
 // Two triangles sharing the edge (1, 2).
 inline const Rows<3> kTwoTriangles = {{{0, 1, 2}}, {{2, 1, 3}}};
 

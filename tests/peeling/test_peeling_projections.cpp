@@ -9,13 +9,6 @@ using namespace peeling_test;
 
 namespace {
 
-// A strip of n triangles (i, i+1, i+2): triangle i shares an edge with i+1.
-Rows<3> strip(int n) {
-  Rows<3> rows;
-  for (int i = 0; i < n; ++i) rows.push_back({{i, i + 1, i + 2}});
-  return rows;
-}
-
 // "io" strings: 'i' inside, 'o' outside.
 std::vector<bool> labels(const std::string& s) {
   std::vector<bool> out;

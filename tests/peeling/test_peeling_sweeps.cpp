@@ -11,13 +11,6 @@ using namespace peeling_test;
 
 namespace {
 
-// A strip of n triangles (i, i+1, i+2): triangle i shares an edge with i+1.
-Rows<3> strip(int n) {
-  Rows<3> rows;
-  for (int i = 0; i < n; ++i) rows.push_back({{i, i + 1, i + 2}});
-  return rows;
-}
-
 std::vector<double> rising(int n) {
   std::vector<double> v;
   for (int i = 0; i < n; ++i) v.push_back(i);
