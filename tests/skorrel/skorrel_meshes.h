@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "../common/test_meshes.h"
+
 namespace skorrel_meshes {
 
-struct Mesh {
-  Eigen::MatrixXd V;
-  Eigen::MatrixXi F;
-};
+using Mesh = vorl_test::Mesh;
 
 inline Mesh make(const std::vector<std::array<double, 3>>& v,
                  const std::vector<std::array<int, 3>>& f) {
@@ -29,14 +28,7 @@ inline Mesh make(const std::vector<std::array<double, 3>>& v,
 }
 
 // Both meshes in one, the faces of b renumbered after those of a.
-inline Mesh join(const Mesh& a, const Mesh& b) {
-  Mesh m;
-  m.V.resize(a.V.rows() + b.V.rows(), 3);
-  m.V << a.V, b.V;
-  m.F.resize(a.F.rows() + b.F.rows(), 3);
-  m.F << a.F, (b.F.array() + static_cast<int>(a.V.rows())).matrix();
-  return m;
-}
+inline Mesh join(const Mesh& a, const Mesh& b) { return vorl_test::combined(a, b); }
 
 // Icosahedron whose faces are each cut into n*n triangles, projected onto a
 // sphere of the given radius and centre: 20*n*n faces, closed, manifold,

@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-namespace vorl_test {
+// Mesh and combined(); by path, so the benchmark finds it too.
+#include "../common/test_meshes.h"
 
-struct Mesh {
-  Eigen::MatrixXd V;
-  Eigen::MatrixXi F;
-};
+namespace vorl_test {
 
 // The corner tetrahedron (0,0,0), (1,0,0), (0,1,0), (0,0,1), faces outward.
 inline Mesh tetrahedron() {
@@ -43,16 +41,6 @@ inline Mesh unit_cube() { return box(Eigen::Vector3d(0, 0, 0), Eigen::Vector3d(1
 // Every face with its corner order reversed.
 inline Mesh reversed(Mesh m) {
   m.F.col(0).swap(m.F.col(2));
-  return m;
-}
-
-// Both meshes in one vertex and face list (b's indices shifted).
-inline Mesh combined(const Mesh& a, const Mesh& b) {
-  Mesh m;
-  m.V.resize(a.V.rows() + b.V.rows(), 3);
-  m.V << a.V, b.V;
-  m.F.resize(a.F.rows() + b.F.rows(), 3);
-  m.F << a.F, (b.F.array() + int(a.V.rows())).matrix();
   return m;
 }
 
