@@ -29,6 +29,25 @@ Read read_text(const std::string& name, const std::string& text) {
 
 std::string path_of(const std::string& name) { return vorl_test::scratch_dir() + "/" + name; }
 
+// A file the reader must refuse, and the message it must print (%s is the
+// path).
+struct Refusal {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+// Reads c's text and checks that it fails with c's message; the read is
+// returned for any further checks.
+Read expect_refused(const Refusal& c) {
+  Read r = read_text(c.name, c.text);
+  EXPECT_FALSE(r.ok) << c.name;
+  char expect[512];
+  snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
+  EXPECT_EQ(r.err, expect) << c.name;
+  return r;
+}
+
 TEST(ReadNODE, PointsInFileOrderWithIndicesAsWritten) {
   const struct {
     const char* name;
@@ -85,11 +104,7 @@ TEST(ReadNODE, CoordinatesKeepFullPrecisionAndAnyDimension) {
 }
 
 TEST(ReadNODE, HeaderErrors) {
-  const struct {
-    const char* name;
-    const char* text;
-    const char* message;  // %s is the path
-  } cases[] = {
+  const Refusal cases[] = {
       {"node-attr.node", "3 3 1 0\n1 0 0 0 5\n",
        "readNODE: Error: 1 attributes found in %s. Attributes are not supported...\n"},
       {"node-three.node", "3 3 0\n1 0 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
@@ -101,22 +116,11 @@ TEST(ReadNODE, HeaderErrors) {
       // A line of blanks is not skipped: it is the (bad) header.
       {"node-blankhead.node", "  \n3 3 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
   };
-  for (const auto& c : cases) {
-    Read r = read_text(c.name, c.text);
-    EXPECT_FALSE(r.ok) << c.name;
-    char expect[512];
-    snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
-    EXPECT_EQ(r.err, expect) << c.name;
-    EXPECT_EQ(r.out, "");
-  }
+  for (const Refusal& c : cases) EXPECT_EQ(expect_refused(c).out, "");
 }
 
 TEST(ReadNODE, DataLineErrorsQuoteTheLineAfterTheHeader) {
-  const struct {
-    const char* name;
-    const char* text;
-    const char* message;  // %s is the path
-  } cases[] = {
+  const Refusal cases[] = {
       {"node-twocoords.node", "3 3 0 0\n#c\n\n1 0 0\n2 1 0 0\n3 0 1 0\n",
        "readNODE Error: bad coordinates (3) in %s...\n"},
       {"node-nomarker.node", "3 3 0 1\n1 0 0 0 1\n2 1 0 0\n3 0 1 0 1\n",
@@ -127,13 +131,7 @@ TEST(ReadNODE, DataLineErrorsQuoteTheLineAfterTheHeader) {
       {"node-badcoord.node", "1 3 0 0\n0 0 y 0\n",
        "readNODE Error: bad coordinates (1) in %s...\n"},
   };
-  for (const auto& c : cases) {
-    Read r = read_text(c.name, c.text);
-    EXPECT_FALSE(r.ok) << c.name;
-    char expect[512];
-    snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
-    EXPECT_EQ(r.err, expect) << c.name;
-  }
+  for (const Refusal& c : cases) expect_refused(c);
 }
 
 TEST(ReadNODE, MissingFileLeavesOutputsUntouched) {
@@ -170,11 +168,7 @@ TEST(ReadNODE, ShortFileFailsWithoutHandingOnUnfilledRows) {
 TEST(ReadNODE, HugeHeaderCountsOnATinyFileFailCleanly) {
   // Neither count may drive an allocation: these must fail with the reader's
   // own message, not abort on an allocation failure.
-  const struct {
-    const char* name;
-    const char* text;
-    const char* message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"node-billions.node", "2000000000 3 0 0\n1 0 0 0\n",
        "readNODE Error: 1 of 2000000000 points found in %s...\n"},
       {"node-wide.node", "2000000000 2000000000 0 0\n1 0 0 0\n",
@@ -184,13 +178,7 @@ TEST(ReadNODE, HugeHeaderCountsOnATinyFileFailCleanly) {
       {"node-markers-many.node", "1 1 0 2000000000\n1 0 0 0\n",
        "readNODE Error: bad boundary markers (1) in %s...\n"},
   };
-  for (const auto& c : cases) {
-    Read r = read_text(c.name, c.text);
-    EXPECT_FALSE(r.ok) << c.name;
-    char expect[512];
-    snprintf(expect, sizeof expect, c.message, path_of(c.name).c_str());
-    EXPECT_EQ(r.err, expect) << c.name;
-  }
+  for (const Refusal& c : cases) expect_refused(c);
   // No points at all, however wide: a valid empty set.
   Read r = read_text("node-zero-wide.node", "0 2000000000 0 0\n");
   EXPECT_TRUE(r.ok);

@@ -8,11 +8,13 @@
 #include <Eigen/Core>
 #include <gtest/gtest.h>
 
+#include "reader_checks.h"
 #include "test_util.h"
 #include "vorl/readOBJ.h"
 
 using vorl_test::capture;
 using vorl_test::data_path;
+using vorl_test::with_path;
 using vorl_test::write_temp;
 
 namespace {
@@ -159,12 +161,6 @@ struct MatrixCase {
   std::string err;                          // exact; {path} stands for the file's path
 };
 
-std::string with_path(std::string s, const std::string& path) {
-  const std::string key = "{path}";
-  for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), path);
-  return s;
-}
-
 const char* kTri = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 
 }  // namespace
@@ -202,25 +198,13 @@ TEST(ReadOBJMatrix, CasesTable) {
   for (const MatrixCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = write_temp(std::string("mat %s ") + c.name + ".obj", c.text);
-    Eigen::MatrixXd V = Eigen::MatrixXd::Constant(1, 1, 42.0);
-    Eigen::MatrixXi F = Eigen::MatrixXi::Constant(1, 1, 42);
+    vorl_test::SentinelMatrices m;
     bool ok = !c.ok;
-    const auto out = capture([&] { ok = vorl::readOBJ(path, V, F); });
+    const auto out = capture([&] { ok = vorl::readOBJ(path, m.V, m.F); });
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(out.err, with_path(c.err, path));
     EXPECT_EQ(out.out, "");
-    if (c.vrows < 0) {
-      EXPECT_EQ(V, Eigen::MatrixXd::Constant(1, 1, 42.0));
-    } else {
-      EXPECT_EQ(V.rows(), c.vrows);
-      EXPECT_EQ(V.cols(), c.vcols);
-    }
-    if (c.frows < 0) {
-      EXPECT_EQ(F, Eigen::MatrixXi::Constant(1, 1, 42));
-    } else {
-      EXPECT_EQ(F.rows(), c.frows);
-      EXPECT_EQ(F.cols(), c.fcols);
-    }
+    m.expect_shapes(c.vrows, c.vcols, c.frows, c.fcols);
   }
 }
 

@@ -11,23 +11,19 @@
 #include <Eigen/Core>
 #include <gtest/gtest.h>
 
+#include "reader_checks.h"
 #include "test_util.h"
 #include "vorl/readOFF.h"
 
 using vorl_test::capture;
 using vorl_test::data_path;
+using vorl_test::with_path;
 using vorl_test::write_temp;
 
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
 using IRows = std::vector<std::vector<int>>;
-
-std::string with_path(std::string s, const std::string& path) {
-  const std::string key = "{path}";
-  for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), path);
-  return s;
-}
 
 const std::string kBad = "Error: bad line in {path}\n";
 const std::string kTri = "0 0 0\n1 0 0\n0 1 0\n";
@@ -216,25 +212,13 @@ TEST(ReadOFFMatrix, CasesTable) {
   for (const MatrixCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = write_temp(std::string("matrix %n ") + c.name + ".off", c.text);
-    Eigen::MatrixXd V = Eigen::MatrixXd::Constant(1, 1, 42.0);
-    Eigen::MatrixXi F = Eigen::MatrixXi::Constant(1, 1, 42);
+    vorl_test::SentinelMatrices m;
     bool ok = !c.ok;
-    const auto out = capture([&] { ok = vorl::readOFF(path, V, F); });
+    const auto out = capture([&] { ok = vorl::readOFF(path, m.V, m.F); });
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(out.out, with_path(c.out, path));
     EXPECT_EQ(out.err, c.err);
-    if (c.vrows < 0) {
-      EXPECT_EQ(V, Eigen::MatrixXd::Constant(1, 1, 42.0));
-    } else {
-      EXPECT_EQ(V.rows(), c.vrows);
-      EXPECT_EQ(V.cols(), c.vcols);
-    }
-    if (c.frows < 0) {
-      EXPECT_EQ(F, Eigen::MatrixXi::Constant(1, 1, 42));
-    } else {
-      EXPECT_EQ(F.rows(), c.frows);
-      EXPECT_EQ(F.cols(), c.fcols);
-    }
+    m.expect_shapes(c.vrows, c.vcols, c.frows, c.fcols);
   }
 }
 
