@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
-#include <vector>
 
+#include "format_text.h"
 #include "mex_host.h"
 
 namespace vorl {
@@ -80,19 +80,12 @@ int mexStream::overflow(int c) {
 int mex_printf(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  va_list again;
-  va_copy(again, args);
-  const int needed = std::vsnprintf(nullptr, 0, fmt, args);
+  std::string text;
+  const int needed = vformat_text(text, fmt, args);
   va_end(args);
-  if (needed < 0) {
-    va_end(again);
-    return needed;
-  }
-  std::vector<char> text(static_cast<std::size_t>(needed) + 1);
-  std::vsnprintf(text.data(), text.size(), fmt, again);
-  va_end(again);
+  if (needed < 0) return needed;
   const mexHostCall inside;
-  return mexPrintf("%s", text.data());
+  return mexPrintf("%s", text.c_str());
 }
 
 void mex_error(const std::string& message) {

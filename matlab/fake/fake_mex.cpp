@@ -1,9 +1,9 @@
 #include "fake_mex.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <iostream>
 
+#include "format_text.h"
 #include "mex_host.h"
 
 namespace vorl_fake_mex {
@@ -49,13 +49,9 @@ extern "C" int mexPrintf(const char* fmt, ...) {
   using vorl_fake_mex::record;
   va_list args;
   va_start(args, fmt);
-  va_list again;
-  va_copy(again, args);
-  const int needed = std::vsnprintf(nullptr, 0, fmt, args);
+  std::string text;
+  const int needed = vorl::vformat_text(text, fmt, args);
   va_end(args);
-  std::string text(needed > 0 ? static_cast<std::size_t>(needed) : 0, '\0');
-  if (needed > 0) std::vsnprintf(&text[0], text.size() + 1, fmt, again);
-  va_end(again);
   auto& r = record();
   ++r.print_calls;
   r.printed += text;
