@@ -50,6 +50,16 @@ Eigen::MatrixXd points(std::initializer_list<std::initializer_list<double>> rows
   return P;
 }
 
+// The unit square (0,0)..(1,1), edges counter-clockwise.
+vorl_test::Polygon unit_square() {
+  vorl_test::Polygon square;
+  square.V.resize(4, 2);
+  square.V << 0, 0, 1, 0, 1, 1, 0, 1;
+  square.E.resize(4, 2);
+  square.E << 0, 1, 1, 2, 2, 3, 3, 0;
+  return square;
+}
+
 struct ThreadCount {
   explicit ThreadCount(int t) : old(omp_get_max_threads()) { omp_set_num_threads(t); }
   ~ThreadCount() { omp_set_num_threads(old); }
@@ -192,11 +202,7 @@ TEST(Gyvel3, ResultsDoNotDependOnThreadCount) {
 }
 
 TEST(Gyvel2, PolygonsAroundAndOutside) {
-  vorl_test::Polygon square;
-  square.V.resize(4, 2);
-  square.V << 0, 0, 1, 0, 1, 1, 0, 1;
-  square.E.resize(4, 2);
-  square.E << 0, 1, 1, 2, 2, 3, 3, 0;
+  const vorl_test::Polygon square = unit_square();
   const Eigen::MatrixXd P = points({{0.5, 0.5}, {2, 0.5}, {0.5, -3}});
   const std::vector<double> W = winding2(square, P);
   EXPECT_NEAR(W[0], -2 * pi, 1e-12);
@@ -208,11 +214,7 @@ TEST(Gyvel2, PolygonsAroundAndOutside) {
 }
 
 TEST(Gyvel2, PointOnEndPointStaysFinite) {
-  vorl_test::Polygon square;
-  square.V.resize(4, 2);
-  square.V << 0, 0, 1, 0, 1, 1, 0, 1;
-  square.E.resize(4, 2);
-  square.E << 0, 1, 1, 2, 2, 3, 3, 0;
+  const vorl_test::Polygon square = unit_square();
   const std::vector<double> W = winding2(square, square.V);
   for (double w : W) EXPECT_TRUE(std::isfinite(w));
 }
