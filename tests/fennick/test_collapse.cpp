@@ -147,6 +147,16 @@ class MappedRows {
   bool exhausted = false;  // the search gave up: not a proof either way
 };
 
+// The smallness test worked out here on its own: D gets the doubled areas of
+// F's triangles (first three corners), and a face is small when the returned
+// threshold exceeds its D. F needs at least three columns.
+double small_face_threshold(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps,
+                            Eigen::VectorXd& D) {
+  const double diag = vorl::bounding_box_diagonal(V, F);
+  vorl::doublearea(V, Eigen::MatrixXi(F.leftCols(3)), D);
+  return ((eps + eps) * diag) * diag;
+}
+
 // Pass by pass, only corners of small faces may move: every other vertex
 // maps onto itself, and the output rows must be the input rows mapped by one
 // vertex map, in order, less those that came out with a repeated index.
@@ -161,10 +171,8 @@ void expect_mapped_rows_per_pass(const Mesh& m, double eps, const Eigen::MatrixX
     for (int v = 0; v < m.V.rows(); ++v) T[v] = v;
     long small = 0;
     if (cur.cols() >= 3 && cur.rows() > 0) {
-      const double diag = vorl::bounding_box_diagonal(m.V, cur);
-      const double thr = ((eps + eps) * diag) * diag;
       Eigen::VectorXd D;
-      vorl::doublearea(m.V, Eigen::MatrixXi(cur.leftCols(3)), D);
+      const double thr = small_face_threshold(m.V, cur, eps, D);
       for (Eigen::Index f = 0; f < cur.rows(); ++f)
         if (thr > D(f)) {
           ++small;
@@ -209,10 +217,8 @@ void expect_collapse_properties(const Mesh& m, double eps, bool search_maps) {
   EXPECT_EQ(again, FF);
 
   if (FF.cols() >= 3 && FF.rows() > 0) {
-    const double diag = vorl::bounding_box_diagonal(m.V, FF);
-    const double thr = ((eps + eps) * diag) * diag;
     Eigen::VectorXd D;
-    vorl::doublearea(m.V, Eigen::MatrixXi(FF.leftCols(3)), D);
+    const double thr = small_face_threshold(m.V, FF, eps, D);
     // At least the threshold or NaN; a NaN threshold leaves everything.
     for (Eigen::Index i = 0; i < D.size(); ++i)
       EXPECT_TRUE(std::isnan(thr) || std::isnan(D(i)) || D(i) >= thr)
