@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "refused_meshes.h"
 #include "test_util.h"
 #include "vorl/readOBJ.h"
 #include "vorl/readOFF.h"
@@ -117,7 +118,7 @@ TEST(FennickProgram, FailedReadExitsNonZero) {
     std::vector<std::string> args;
     std::string mesh, err_has;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{"missing.obj", "1e-3"}, "missing.obj", "missing.obj could not be opened"},
       {{"missing.obj", "abc"},
        "missing.obj",
@@ -125,6 +126,10 @@ TEST(FennickProgram, FailedReadExitsNonZero) {
       {{"mesh.txt"}, "mesh.txt", "read() does not recognize extension: .txt"},
       {{"broken.off"}, "broken.off", ""},  // the OFF reader speaks on standard output
   };
+  for (const vorl_test::RefusedMesh& m : vorl_test::refused_meshes()) {
+    write(d + "/" + m.name, m.text);
+    cases.push_back({{m.name}, m.name, ""});
+  }
   for (const Case& c : cases) {
     const Outcome r = run(c.args, d);
     EXPECT_NE(r.status, 0) << c.mesh;

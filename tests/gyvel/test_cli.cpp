@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "refused_meshes.h"
 #include "run_program.h"
 #include "test_util.h"
 
@@ -135,6 +136,32 @@ TEST(GyvelCli, RefusedInputsFailWithTheirMessage) {
             0u);
   const ProgramRun f = gyvel({cube, dir + "/flat.node"});
   EXPECT_NE(f.err.find("P.cols() (2)"), std::string::npos) << f.err;
+}
+
+// Each kind fails as a read of its own file; a NODE file with carriage
+// returns alone is one header line and no points.
+TEST(GyvelCli, FileKindsOfOtherToolsAreRefused) {
+  const std::string dir = fresh_dir("kinds");
+  write(dir + "/p.node", node_text({{0.2, 0.2, 0.2}}));
+  write(dir + "/cr.node", "2 3 0 0\r0 0.1 0.1 0.1\r1 2 2 2\r");
+  std::vector<std::pair<std::string, std::string>> runs;  // mesh, points
+  for (const vorl_test::RefusedMesh& m : vorl_test::refused_meshes()) {
+    write(dir + "/" + m.name, m.text);
+    runs.emplace_back(m.name, "p.node");
+  }
+  runs.emplace_back(data_path("tet-closed.obj"), "cr.node");
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.first + " " + run.second);
+    const bool mesh_bad = run.second == "p.node";
+    const ProgramRun r = gyvel({run.first, run.second}, dir);
+    EXPECT_EQ(r.status, 1);
+    const std::string failed = mesh_bad ? run.first : run.second;
+    EXPECT_NE(r.err.find(red + std::string("Reading ") + failed + " failed." + plain + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(exists(dir + "/p.dmat"));
+    EXPECT_FALSE(exists(dir + "/cr.dmat"));
+  }
 }
 
 TEST(GyvelCli, OutputNamedAfterThePoints) {

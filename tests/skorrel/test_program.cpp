@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "refused_meshes.h"
 #include "test_util.h"
 #include "vorl/readOBJ.h"
 #include "vorl/readOFF.h"
@@ -111,13 +112,15 @@ TEST(SkorrelProgram, RefusedInputsFailWithoutOutput) {
   struct Bad {
     std::string name, text, message;
   };
-  const std::vector<Bad> cases = {
+  std::vector<Bad> cases = {
       {"quad.off", "OFF\n4 1 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n",
        "has faces with 4 corners; only triangle meshes are supported."},
       {"missing.off", "", "\033[1m\033[31mReading missing.off failed.\033[m\n"},
       {"mesh.ply", "ply\n", "\033[1m\033[31mReading mesh.ply failed.\033[m\n"},
       {"garbage.obj", "v 0 0 0\nf 1 2 3\n", "\033[1m\033[31mReading garbage.obj failed.\033[m\n"},
   };
+  for (const vorl_test::RefusedMesh& m : vorl_test::refused_meshes())
+    cases.push_back({m.name, m.text, "\033[1m\033[31mReading " + std::string(m.name) + " failed."});
   for (const Bad& b : cases) {
     SCOPED_TRACE(b.name);
     const std::string dir = fresh_dir("bad-" + b.name);
