@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fennick/fennick.h"
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
 #include "vorl/writeOBJ.h"
@@ -23,7 +24,9 @@ int main(int argc, char* argv[]) {
   const std::string mesh = argv[1];
   Eigen::MatrixXd V;
   Eigen::MatrixXi F;
-  if (!vorl::read(mesh, V, F)) {
+  const bool read = vorl::read(mesh, V, F);
+  vorl::end_message_lines();
+  if (!read) {
     std::cout << "\033[1m\033[31m"
               << "Reading " << mesh << " failed."
               << "\033[m" << std::endl;
@@ -56,15 +59,9 @@ int main(int argc, char* argv[]) {
   fennick(V, F, eps, FF);
   F = FF;
 
-  bool written;
-  if (ext == "obj") {
-    const std::string out = prefix + "-collapse.obj";
-    std::cout << "writing mesh to " << out << std::endl;
-    written = vorl::writeOBJ(out, V, F);
-  } else {
-    const std::string out = prefix + "-collapse.off";
-    std::cout << "writing mesh to " << out << std::endl;
-    written = vorl::writeOFF(out, V, F);
-  }
+  const std::string out = prefix + (ext == "obj" ? "-collapse.obj" : "-collapse.off");
+  std::cout << "writing mesh to " << out << std::endl;
+  const bool written = ext == "obj" ? vorl::writeOBJ(out, V, F) : vorl::writeOFF(out, V, F);
+  vorl::end_message_lines();
   return written ? 0 : 1;
 }

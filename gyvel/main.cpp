@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gyvel/timing.h"
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
 #include "vorl/readNODE.h"
@@ -27,11 +28,14 @@ void usage() {
   std::cerr << "  gyvel [path to .off/.obj mesh]" << std::endl;
 }
 
+// Both follow a reader, whose last message may have left its line open.
 void read_ok(const std::string& path) {
+  vorl::end_message_lines();
   std::cerr << green << "Read " << path << " successfully." << plain << std::endl;
 }
 
 int read_failed(const std::string& path) {
+  vorl::end_message_lines();
   std::cerr << bold_red << "Reading " << path << " failed." << plain << std::endl;
   return 1;
 }
@@ -102,9 +106,7 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < n; ++i) W(i) = root.gyvel(Eigen::Vector3d(P(i, 0), P(i, 1), P(i, 2)));
 
   std::cout << "writing winding numbers to " << out_path << std::endl;
-  if (!vorl::writeDMAT(out_path, W)) {
-    std::cerr << std::endl;
-    return 1;
-  }
-  return 0;
+  const bool written = vorl::writeDMAT(out_path, W);
+  vorl::end_message_lines();
+  return written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "skorrel/skorrel.h"
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
 #include "vorl/writeDMAT.h"
@@ -45,7 +46,9 @@ bool check_mesh(const std::string& path, Eigen::MatrixXd& V, Eigen::MatrixXi& F)
 int run(const std::string& path) {
   Eigen::MatrixXd V;
   Eigen::MatrixXi F;
-  if (!vorl::read(path, V, F)) {
+  const bool read = vorl::read(path, V, F);
+  vorl::end_message_lines();
+  if (!read) {
     std::cerr << "\033[1m\033[31m"
               << "Reading " << path << " failed."
               << "\033[m" << std::endl;
@@ -71,27 +74,16 @@ int run(const std::string& path) {
   F = FF;
 
   // Both files are attempted; either failing fails the run.
-  bool written = true;
   const std::string pairs_path = prefix + "-IF.dmat";
+  const std::string mesh_path = prefix + (extension == "obj" ? "-skorrel.obj" : "-skorrel.off");
   std::cout << "writing pair list to " << pairs_path << std::endl;
-  // The DMAT and OFF writers leave their messages without a line end.
-  if (!vorl::writeDMAT(pairs_path, IF)) {
-    std::cerr << std::endl;
-    written = false;
-  }
-  if (extension == "obj") {
-    const std::string mesh_path = prefix + "-skorrel.obj";
-    std::cout << "writing mesh to " << mesh_path << std::endl;
-    written = vorl::writeOBJ(mesh_path, V, F) && written;
-  } else {
-    const std::string mesh_path = prefix + "-skorrel.off";
-    std::cout << "writing mesh to " << mesh_path << std::endl;
-    if (!vorl::writeOFF(mesh_path, V, F)) {
-      std::cerr << std::endl;
-      written = false;
-    }
-  }
-  return written ? 0 : 1;
+  const bool pairs_written = vorl::writeDMAT(pairs_path, IF);
+  vorl::end_message_lines();
+  std::cout << "writing mesh to " << mesh_path << std::endl;
+  const bool mesh_written =
+      extension == "obj" ? vorl::writeOBJ(mesh_path, V, F) : vorl::writeOFF(mesh_path, V, F);
+  vorl::end_message_lines();
+  return pairs_written && mesh_written ? 0 : 1;
 }
 
 }  // namespace

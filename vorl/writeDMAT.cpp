@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "vorl/message.h"
+
 namespace vorl {
 
 namespace {
@@ -13,7 +15,7 @@ bool write_columns(const std::string& file_name, int cols, int rows, const char*
                    Entry entry) {
   FILE* file = fopen(file_name.c_str(), "w");
   if (file == nullptr) {
-    fprintf(stderr, "IOError: writeDMAT() could not open %s...", file_name.c_str());
+    message(stderr, "IOError: writeDMAT() could not open %s...", file_name.c_str());
     return false;
   }
   bool ok = fprintf(file, "%d %d\n", cols, rows) >= 0;
@@ -22,7 +24,7 @@ bool write_columns(const std::string& file_name, int cols, int rows, const char*
   }
   ok = !ferror(file) && ok;
   ok = fclose(file) == 0 && ok;
-  if (!ok) fprintf(stderr, "IOError: writeDMAT() could not write %s...", file_name.c_str());
+  if (!ok) message(stderr, "IOError: writeDMAT() could not write %s...", file_name.c_str());
   return ok;
 }
 
@@ -52,7 +54,7 @@ bool writeDMAT(const std::string file_name, const std::vector<std::vector<Scalar
   const int cols = W.empty() ? 0 : static_cast<int>(W[0].size());
   for (int i = 0; i < rows; ++i) {
     if (static_cast<int>(W[i].size()) != cols) {
-      fprintf(stderr, "Error: writeDMAT() row %d of %d has %d entries, the first row %d...", i,
+      message(stderr, "Error: writeDMAT() row %d of %d has %d entries, the first row %d...", i,
               rows, static_cast<int>(W[i].size()), cols);
       return false;
     }

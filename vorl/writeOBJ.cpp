@@ -4,13 +4,15 @@
 #include <fstream>
 #include <iostream>
 
+#include "vorl/message.h"
+
 namespace vorl {
 
 bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F) {
   std::ofstream s(path, std::ios::out | std::ios::trunc);
   if (!s.is_open()) {
-    std::fprintf(stderr, "IOError: writeOBJ() could not open %s\n", path.c_str());
+    message(stderr, "IOError: writeOBJ() could not open %s\n", path.c_str());
     return false;
   }
   // 17 significant digits: every double reads back as itself.
@@ -35,7 +37,7 @@ bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
   const bool written = static_cast<bool>(s);
   s.close();
   if (!written || s.fail()) {
-    std::fprintf(stderr, "IOError: writeOBJ() could not write %s\n", path.c_str());
+    message(stderr, "IOError: writeOBJ() could not write %s\n", path.c_str());
     return false;
   }
   return true;
@@ -54,13 +56,14 @@ bool writeOBJ(
   // would send those reads outside them.
   if ((has_tc && (FTC.rows() != F.rows() || FTC.cols() != F.cols())) ||
       (has_cn && (FN.rows() != F.rows() || FN.cols() != F.cols()))) {
-    std::printf("Error: writeOBJ() face texture or normal indices do not match the faces of %s\n",
-                path.c_str());
+    message(stdout,
+            "Error: writeOBJ() face texture or normal indices do not match the faces of %s\n",
+            path.c_str());
     return false;
   }
   FILE* f = std::fopen(path.c_str(), "w");
   if (f == nullptr) {
-    std::printf("IOError: %s could not be opened for writing...", path.c_str());
+    message(stdout, "IOError: %s could not be opened for writing...", path.c_str());
     return false;
   }
   bool ok = true;
@@ -93,7 +96,7 @@ bool writeOBJ(
   ok = ok && !std::ferror(f);
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
-    std::printf("IOError: %s could not be written...\n", path.c_str());
+    message(stdout, "IOError: %s could not be written...\n", path.c_str());
     return false;
   }
   return true;
