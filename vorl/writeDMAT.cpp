@@ -2,18 +2,20 @@
 
 #include <cstdio>
 
+#include "vorl/OutputFile.h"
 #include "vorl/message.h"
 
 namespace vorl {
 
 namespace {
 
-// Writes the header and every entry(i, j) in column-major order; reports a
-// failed write or close like a failed open, so true means the file is whole.
+// Writes the header and every entry(i, j) in column-major order; true only
+// when the whole file is in place, and otherwise the target as it was.
 template <typename Entry>
 bool write_columns(const std::string& file_name, int cols, int rows, const char* format,
                    Entry entry) {
-  FILE* file = fopen(file_name.c_str(), "w");
+  OutputFile out(file_name);
+  FILE* file = out.open() ? fopen(out.path().c_str(), "w") : nullptr;
   if (file == nullptr) {
     message(stderr, "IOError: writeDMAT() could not open %s...", file_name.c_str());
     return false;
@@ -24,6 +26,7 @@ bool write_columns(const std::string& file_name, int cols, int rows, const char*
   }
   ok = !ferror(file) && ok;
   ok = fclose(file) == 0 && ok;
+  ok = ok && out.commit();
   if (!ok) message(stderr, "IOError: writeDMAT() could not write %s...", file_name.c_str());
   return ok;
 }

@@ -4,13 +4,16 @@
 #include <fstream>
 #include <iostream>
 
+#include "vorl/OutputFile.h"
 #include "vorl/message.h"
 
 namespace vorl {
 
 bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F) {
-  std::ofstream s(path, std::ios::out | std::ios::trunc);
+  OutputFile out(path);
+  std::ofstream s;
+  if (out.open()) s.open(out.path(), std::ios::out | std::ios::trunc);
   if (!s.is_open()) {
     message(stderr, "IOError: writeOBJ() could not open %s\n", path.c_str());
     return false;
@@ -36,7 +39,7 @@ bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
   }
   const bool written = static_cast<bool>(s);
   s.close();
-  if (!written || s.fail()) {
+  if (!written || s.fail() || !out.commit()) {
     message(stderr, "IOError: writeOBJ() could not write %s\n", path.c_str());
     return false;
   }
@@ -61,7 +64,8 @@ bool writeOBJ(
             path.c_str());
     return false;
   }
-  FILE* f = std::fopen(path.c_str(), "w");
+  OutputFile out(path);
+  FILE* f = out.open() ? std::fopen(out.path().c_str(), "w") : nullptr;
   if (f == nullptr) {
     message(stdout, "IOError: %s could not be opened for writing...", path.c_str());
     return false;
@@ -95,6 +99,7 @@ bool writeOBJ(
   }
   ok = ok && !std::ferror(f);
   ok = (std::fclose(f) == 0) && ok;
+  ok = ok && out.commit();
   if (!ok) {
     message(stdout, "IOError: %s could not be written...\n", path.c_str());
     return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "vorl/OutputFile.h"
 #include "vorl/message.h"
 
 namespace vorl {
@@ -10,7 +11,8 @@ namespace {
 
 template <typename DerivedV, typename DerivedF>
 bool write_off(const std::string& path, const DerivedV& V, const DerivedF& F) {
-  FILE* f = std::fopen(path.c_str(), "w");
+  OutputFile out(path);
+  FILE* f = out.open() ? std::fopen(out.path().c_str(), "w") : nullptr;
   if (f == nullptr) {
     message(stderr, "writeOFF(): could not open file %s", path.c_str());
     return false;
@@ -36,6 +38,7 @@ bool write_off(const std::string& path, const DerivedV& V, const DerivedF& F) {
   }
   ok = ok && !std::ferror(f);
   ok = (std::fclose(f) == 0) && ok;
+  ok = ok && out.commit();
   if (!ok) {
     message(stderr, "writeOFF(): could not write file %s\n", path.c_str());
     return false;
