@@ -10,6 +10,7 @@
 #include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
+#include "vorl/same_file.h"
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
 
@@ -55,11 +56,18 @@ int main(int argc, char* argv[]) {
     std::cout << "Default eps: " << eps << std::endl;
   }
 
+  const std::string out = prefix + (ext == "obj" ? "-collapse.obj" : "-collapse.off");
+  if (vorl::same_file(out, mesh)) {
+    std::cout << "\033[1m\033[31m"
+              << "Not writing mesh to " << out << ": it is an input file."
+              << "\033[m" << std::endl;
+    return 1;
+  }
+
   Eigen::MatrixXi FF;
   fennick(V, F, eps, FF);
   F = FF;
 
-  const std::string out = prefix + (ext == "obj" ? "-collapse.obj" : "-collapse.off");
   std::cout << "writing mesh to " << out << std::endl;
   const bool written = ext == "obj" ? vorl::writeOBJ(out, V, F) : vorl::writeOFF(out, V, F);
   vorl::end_message_lines();

@@ -1,8 +1,6 @@
 // gyvel: winding numbers of the points of a NODE file against a triangle
 // mesh (OBJ or OFF), written as a DMAT file beside the points; given the
 // mesh alone, the timing mode.
-#include <sys/stat.h>
-
 #include <Eigen/Core>
 #include <iostream>
 #include <string>
@@ -12,6 +10,7 @@
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
 #include "vorl/readNODE.h"
+#include "vorl/same_file.h"
 #include "vorl/writeDMAT.h"
 #include "winding/AABB.h"
 
@@ -38,13 +37,6 @@ int read_failed(const std::string& path) {
   vorl::end_message_lines();
   std::cerr << bold_red << "Reading " << path << " failed." << plain << std::endl;
   return 1;
-}
-
-// Whether the two paths name one existing file (through links too).
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -85,7 +77,7 @@ int main(int argc, char* argv[]) {
   std::string dirname, basename, extension, filename;
   vorl::pathinfo(points_path, dirname, basename, extension, filename);
   const std::string out_path = dirname + "/" + filename + ".dmat";
-  if (same_file(out_path, points_path) || same_file(out_path, mesh_path)) {
+  if (vorl::same_file(out_path, points_path) || vorl::same_file(out_path, mesh_path)) {
     std::cerr << bold_red << "Not writing winding numbers to " << out_path
               << ": it is an input file." << plain << std::endl;
     return 1;

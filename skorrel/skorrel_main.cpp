@@ -5,6 +5,7 @@
 #include <Eigen/Core>
 #include <cctype>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
+#include "vorl/same_file.h"
 #include "vorl/writeDMAT.h"
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
@@ -63,6 +65,18 @@ int run(const std::string& path) {
   vorl::pathinfo(path, dirname, basename, extension, filename);
   const std::string prefix = dirname + "/" + filename;
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string pairs_path = prefix + "-IF.dmat";
+  const std::string mesh_path = prefix + (extension == "obj" ? "-skorrel.obj" : "-skorrel.off");
+  // Both outputs, before any work: neither may be the input under a link.
+  for (const std::string* out : {&pairs_path, &mesh_path}) {
+    if (vorl::same_file(*out, path)) {
+      std::cerr << "\033[1m\033[31m"
+                << "Not writing " << (out == &pairs_path ? "pair list" : "mesh") << " to " << *out
+                << ": it is an input file."
+                << "\033[m" << std::endl;
+      return 1;
+    }
+  }
 
   SkorrelParam params;
   params.skip_remeshing = false;
@@ -74,8 +88,6 @@ int run(const std::string& path) {
   F = FF;
 
   // Both files are attempted; either failing fails the run.
-  const std::string pairs_path = prefix + "-IF.dmat";
-  const std::string mesh_path = prefix + (extension == "obj" ? "-skorrel.obj" : "-skorrel.off");
   std::cout << "writing pair list to " << pairs_path << std::endl;
   const bool pairs_written = vorl::writeDMAT(pairs_path, IF);
   vorl::end_message_lines();
