@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fennick/fennick.h"
+#include "vorl/guarded_main.h"
 #include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
@@ -14,7 +15,9 @@
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int run(int argc, char* argv[]) {
   if (argc != 2 && argc != 3) {
     std::cerr << "Usage:\n"
               << "  fennick [path to mesh]\n"
@@ -72,4 +75,10 @@ int main(int argc, char* argv[]) {
   const bool written = ext == "obj" ? vorl::writeOBJ(out, V, F) : vorl::writeOFF(out, V, F);
   vorl::end_message_lines();
   return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return vorl::guarded_main("fennick", [&] { return run(argc, argv); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gyvel/timing.h"
+#include "vorl/guarded_main.h"
 #include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
@@ -39,9 +40,7 @@ int read_failed(const std::string& path) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
   typedef BoundingTree<Eigen::Vector3d> Tree;
   if (argc < 2) {
     usage();
@@ -101,4 +100,10 @@ int main(int argc, char* argv[]) {
   const bool written = vorl::writeDMAT(out_path, W);
   vorl::end_message_lines();
   return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return vorl::guarded_main("gyvel", [&] { return run(argc, argv); });
 }

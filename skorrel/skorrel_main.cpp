@@ -4,12 +4,12 @@
 // beside the input.
 #include <Eigen/Core>
 #include <cctype>
-#include <exception>
 #include <initializer_list>
 #include <iostream>
 #include <string>
 
 #include "skorrel/skorrel.h"
+#include "vorl/guarded_main.h"
 #include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
@@ -105,13 +105,5 @@ int main(int argc, char* argv[]) {
     std::cerr << "Usage:" << std::endl << "  skorrel [path to .off/.obj mesh]" << std::endl;
     return 1;
   }
-  // Whatever the geometry or the allocator throws ends here, not in abort().
-  try {
-    return run(argv[1]);
-  } catch (const std::exception& e) {
-    std::cerr << "Error: skorrel: " << e.what() << std::endl;
-  } catch (...) {
-    std::cerr << "Error: skorrel: unexpected failure" << std::endl;
-  }
-  return 1;
+  return vorl::guarded_main("skorrel", [&] { return run(argv[1]); });
 }
