@@ -7,12 +7,17 @@
 #include <string>
 
 #include "fennick/fennick.h"
+#include "vorl/guarded_main.h"
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
+#include "vorl/same_file.h"
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int run(int argc, char* argv[]) {
   if (argc != 2 && argc != 3) {
     std::cerr << "Usage:\n"
               << "  fennick [path to mesh]\n"
@@ -23,7 +28,9 @@ int main(int argc, char* argv[]) {
   const std::string mesh = argv[1];
   Eigen::MatrixXd V;
   Eigen::MatrixXi F;
-  if (!vorl::read(mesh, V, F)) {
+  const bool read = vorl::read(mesh, V, F);
+  vorl::end_message_lines();
+  if (!read) {
     std::cout << "\033[1m\033[31m"
               << "Reading " << mesh << " failed."
               << "\033[m" << std::endl;
@@ -52,19 +59,26 @@ int main(int argc, char* argv[]) {
     std::cout << "Default eps: " << eps << std::endl;
   }
 
+  const std::string out = prefix + (ext == "obj" ? "-collapse.obj" : "-collapse.off");
+  if (vorl::same_file(out, mesh)) {
+    std::cout << "\033[1m\033[31m"
+              << "Not writing mesh to " << out << ": it is an input file."
+              << "\033[m" << std::endl;
+    return 1;
+  }
+
   Eigen::MatrixXi FF;
   fennick(V, F, eps, FF);
   F = FF;
 
-  bool written;
-  if (ext == "obj") {
-    const std::string out = prefix + "-collapse.obj";
-    std::cout << "writing mesh to " << out << std::endl;
-    written = vorl::writeOBJ(out, V, F);
-  } else {
-    const std::string out = prefix + "-collapse.off";
-    std::cout << "writing mesh to " << out << std::endl;
-    written = vorl::writeOFF(out, V, F);
-  }
+  std::cout << "writing mesh to " << out << std::endl;
+  const bool written = ext == "obj" ? vorl::writeOBJ(out, V, F) : vorl::writeOFF(out, V, F);
+  vorl::end_message_lines();
   return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return vorl::guarded_main("fennick", [&] { return run(argc, argv); });
 }

@@ -1,16 +1,17 @@
 // gyvel: winding numbers of the points of a NODE file against a triangle
 // mesh (OBJ or OFF), written as a DMAT file beside the points; given the
 // mesh alone, the timing mode.
-#include <sys/stat.h>
-
 #include <Eigen/Core>
 #include <iostream>
 #include <string>
 
 #include "gyvel/timing.h"
+#include "vorl/guarded_main.h"
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
 #include "vorl/readNODE.h"
+#include "vorl/same_file.h"
 #include "vorl/writeDMAT.h"
 #include "winding/AABB.h"
 
@@ -27,25 +28,19 @@ void usage() {
   std::cerr << "  gyvel [path to .off/.obj mesh]" << std::endl;
 }
 
+// Both follow a reader, whose last message may have left its line open.
 void read_ok(const std::string& path) {
+  vorl::end_message_lines();
   std::cerr << green << "Read " << path << " successfully." << plain << std::endl;
 }
 
 int read_failed(const std::string& path) {
+  vorl::end_message_lines();
   std::cerr << bold_red << "Reading " << path << " failed." << plain << std::endl;
   return 1;
 }
 
-// Whether the two paths name one existing file (through links too).
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
   typedef BoundingTree<Eigen::Vector3d> Tree;
   if (argc < 2) {
     usage();
@@ -81,7 +76,7 @@ int main(int argc, char* argv[]) {
   std::string dirname, basename, extension, filename;
   vorl::pathinfo(points_path, dirname, basename, extension, filename);
   const std::string out_path = dirname + "/" + filename + ".dmat";
-  if (same_file(out_path, points_path) || same_file(out_path, mesh_path)) {
+  if (vorl::same_file(out_path, points_path) || vorl::same_file(out_path, mesh_path)) {
     std::cerr << bold_red << "Not writing winding numbers to " << out_path
               << ": it is an input file." << plain << std::endl;
     return 1;
@@ -102,9 +97,13 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < n; ++i) W(i) = root.gyvel(Eigen::Vector3d(P(i, 0), P(i, 1), P(i, 2)));
 
   std::cout << "writing winding numbers to " << out_path << std::endl;
-  if (!vorl::writeDMAT(out_path, W)) {
-    std::cerr << std::endl;
-    return 1;
-  }
-  return 0;
+  const bool written = vorl::writeDMAT(out_path, W);
+  vorl::end_message_lines();
+  return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return vorl::guarded_main("gyvel", [&] { return run(argc, argv); });
 }

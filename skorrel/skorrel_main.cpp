@@ -4,13 +4,16 @@
 // beside the input.
 #include <Eigen/Core>
 #include <cctype>
-#include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 
 #include "skorrel/skorrel.h"
+#include "vorl/guarded_main.h"
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/read.h"
+#include "vorl/same_file.h"
 #include "vorl/writeDMAT.h"
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
@@ -45,7 +48,9 @@ bool check_mesh(const std::string& path, Eigen::MatrixXd& V, Eigen::MatrixXi& F)
 int run(const std::string& path) {
   Eigen::MatrixXd V;
   Eigen::MatrixXi F;
-  if (!vorl::read(path, V, F)) {
+  const bool read = vorl::read(path, V, F);
+  vorl::end_message_lines();
+  if (!read) {
     std::cerr << "\033[1m\033[31m"
               << "Reading " << path << " failed."
               << "\033[m" << std::endl;
@@ -60,6 +65,18 @@ int run(const std::string& path) {
   vorl::pathinfo(path, dirname, basename, extension, filename);
   const std::string prefix = dirname + "/" + filename;
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string pairs_path = prefix + "-IF.dmat";
+  const std::string mesh_path = prefix + (extension == "obj" ? "-skorrel.obj" : "-skorrel.off");
+  // Both outputs, before any work: neither may be the input under a link.
+  for (const std::string* out : {&pairs_path, &mesh_path}) {
+    if (vorl::same_file(*out, path)) {
+      std::cerr << "\033[1m\033[31m"
+                << "Not writing " << (out == &pairs_path ? "pair list" : "mesh") << " to " << *out
+                << ": it is an input file."
+                << "\033[m" << std::endl;
+      return 1;
+    }
+  }
 
   SkorrelParam params;
   params.skip_remeshing = false;
@@ -71,27 +88,14 @@ int run(const std::string& path) {
   F = FF;
 
   // Both files are attempted; either failing fails the run.
-  bool written = true;
-  const std::string pairs_path = prefix + "-IF.dmat";
   std::cout << "writing pair list to " << pairs_path << std::endl;
-  // The DMAT and OFF writers leave their messages without a line end.
-  if (!vorl::writeDMAT(pairs_path, IF)) {
-    std::cerr << std::endl;
-    written = false;
-  }
-  if (extension == "obj") {
-    const std::string mesh_path = prefix + "-skorrel.obj";
-    std::cout << "writing mesh to " << mesh_path << std::endl;
-    written = vorl::writeOBJ(mesh_path, V, F) && written;
-  } else {
-    const std::string mesh_path = prefix + "-skorrel.off";
-    std::cout << "writing mesh to " << mesh_path << std::endl;
-    if (!vorl::writeOFF(mesh_path, V, F)) {
-      std::cerr << std::endl;
-      written = false;
-    }
-  }
-  return written ? 0 : 1;
+  const bool pairs_written = vorl::writeDMAT(pairs_path, IF);
+  vorl::end_message_lines();
+  std::cout << "writing mesh to " << mesh_path << std::endl;
+  const bool mesh_written =
+      extension == "obj" ? vorl::writeOBJ(mesh_path, V, F) : vorl::writeOFF(mesh_path, V, F);
+  vorl::end_message_lines();
+  return pairs_written && mesh_written ? 0 : 1;
 }
 
 }  // namespace
@@ -101,13 +105,5 @@ int main(int argc, char* argv[]) {
     std::cerr << "Usage:" << std::endl << "  skorrel [path to .off/.obj mesh]" << std::endl;
     return 1;
   }
-  // Whatever the geometry or the allocator throws ends here, not in abort().
-  try {
-    return run(argv[1]);
-  } catch (const std::exception& e) {
-    std::cerr << "Error: skorrel: " << e.what() << std::endl;
-  } catch (...) {
-    std::cerr << "Error: skorrel: unexpected failure" << std::endl;
-  }
-  return 1;
+  return vorl::guarded_main("skorrel", [&] { return run(argv[1]); });
 }

@@ -2,10 +2,11 @@
 // Eigen matrices and vectors, and the row-length helpers it relies on.
 #pragma once
 
+#include <Eigen/Core>
 #include <cstdio>
 #include <vector>
 
-#include <Eigen/Core>
+#include "vorl/message.h"
 
 namespace vorl {
 
@@ -59,16 +60,16 @@ bool list_to_matrix(const std::vector<std::vector<T>>& V, Eigen::PlainObjectBase
   const int lo = min_size(V);
   const int hi = max_size(V);
   if (lo != hi) {
-    std::fprintf(stderr,
-                 "Error: list_to_matrix() list elements are not all the same size: (min: %d, max: %d)\n",
-                 lo, hi);
+    message(stderr,
+            "Error: list_to_matrix() list elements are not all the same size: (min: %d, max: %d)\n",
+            lo, hi);
     return false;
   }
   constexpr int fixed_cols = Derived::ColsAtCompileTime;
   if (fixed_cols != Eigen::Dynamic && fixed_cols != lo) {
-    std::fprintf(stderr,
-                 "Error: list_to_matrix() list elements have %d entries but the target has %d columns\n",
-                 lo, fixed_cols);
+    message(stderr,
+            "Error: list_to_matrix() list elements have %d entries but the target has %d columns\n",
+            lo, fixed_cols);
     return false;
   }
   M.resize(m, lo);

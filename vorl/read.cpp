@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 
+#include "vorl/message.h"
 #include "vorl/pathinfo.h"
 #include "vorl/readOBJ.h"
 #include "vorl/readOFF.h"
@@ -15,7 +15,7 @@ bool read(std::string path, Eigen::PlainObjectBase<Eigen::MatrixXd>& V, Eigen::P
   const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
   if (ext == ".obj" || ext == ".OBJ") return readOBJ(path, V, F);
   if (ext == ".off" || ext == ".OFF") return readOFF(path, V, F);
-  std::fprintf(stderr, "read() does not recognize extension: %s\n", ext.c_str());
+  message(stderr, "read() does not recognize extension: %s\n", ext.c_str());
   return false;
 }
 
@@ -33,7 +33,7 @@ bool read(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<std
     std::vector<std::vector<Scalar>> N;
     return readOFF(path, V, F, N);
   }
-  std::cerr << "Error: " << __func__ << ": " << path << " is not a recognized mesh file format." << std::endl;
+  message(stderr, "Error: %s: %s is not a recognized mesh file format.\n", __func__, path.c_str());
   return false;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "vorl/message.h"
+
 namespace vorl {
 
 namespace {
@@ -26,7 +28,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
   const char* path = node_file_name.c_str();
   FILE* file = fopen(path, "r");
   if (file == nullptr) {
-    fprintf(stderr, "readNODE: IOError: %s could not be opened...\n", path);
+    message(stderr, "readNODE: IOError: %s could not be opened...\n", path);
     return false;
   }
 
@@ -40,18 +42,18 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
   }
   int n = 0, dim = 0, attributes = 0, markers = 0;
   if (!have_header || sscanf(line, "%d %d %d %d", &n, &dim, &attributes, &markers) != 4) {
-    fprintf(stderr, "readNODE: Error: incorrect header in %s...\n", path);
+    message(stderr, "readNODE: Error: incorrect header in %s...\n", path);
     fclose(file);
     return false;
   }
   if (attributes != 0) {
-    fprintf(stderr, "readNODE: Error: %d attributes found in %s. Attributes are not supported...\n",
+    message(stderr, "readNODE: Error: %d attributes found in %s. Attributes are not supported...\n",
             attributes, path);
     fclose(file);
     return false;
   }
   if (n < 0 || dim < 0) {
-    fprintf(stderr, "readNODE: Error: incorrect header in %s...\n", path);
+    message(stderr, "readNODE: Error: incorrect header in %s...\n", path);
     fclose(file);
     return false;
   }
@@ -69,7 +71,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     const char* pos = line;
     int index = 0;
     if (!scan(pos, "%d%n", index)) {
-      fprintf(stderr, "readNODE Error: bad index (%d) in %s...\n", line_no, path);
+      message(stderr, "readNODE Error: bad index (%d) in %s...\n", line_no, path);
       ok = false;
       break;
     }
@@ -77,7 +79,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     for (int c = 0; c < dim && ok; ++c) {
       double x = 0;
       if (!scan(pos, "%lf%n", x)) {
-        fprintf(stderr, "readNODE Error: bad coordinates (%d) in %s...\n", line_no, path);
+        message(stderr, "readNODE Error: bad coordinates (%d) in %s...\n", line_no, path);
         ok = false;
       } else {
         coords.push_back(x);
@@ -86,7 +88,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     for (int b = 0; b < markers && ok; ++b) {
       int marker = 0;
       if (!scan(pos, "%d%n", marker)) {
-        fprintf(stderr, "readNODE Error: bad boundary markers (%d) in %s...\n", line_no, path);
+        message(stderr, "readNODE Error: bad boundary markers (%d) in %s...\n", line_no, path);
         ok = false;
       }
     }
@@ -95,7 +97,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
   }
   fclose(file);
   if (ok && k < n) {
-    fprintf(stderr, "readNODE Error: %d of %d points found in %s...\n", k, n, path);
+    message(stderr, "readNODE Error: %d of %d points found in %s...\n", k, n, path);
     ok = false;
   }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "vorl/list_to_matrix.h"
+#include "vorl/message.h"
 
 namespace vorl {
 
@@ -50,9 +51,10 @@ bool check_indices(const std::string& path, const std::vector<std::vector<Index>
   size_t face = 0;
   long long written = 0;
   if (!find_bad_index(faces, count, face, written)) return true;
-  std::fprintf(stderr,
-               "Error: readOBJ() face %zu (counting from 1) in %s uses %s index %lld, but the file has %zu %s\n",
-               face + 1, path.c_str(), what, written, count, plural);
+  message(stderr,
+          "Error: readOBJ() face %zu (counting from 1) in %s uses %s index %lld, but the file has "
+          "%zu %s\n",
+          face + 1, path.c_str(), what, written, count, plural);
   return false;
 }
 
@@ -68,10 +70,10 @@ bool push_index(long long written, std::vector<Index>& out) {
 }
 
 void triangle_only_message(long cols) {
-  std::fprintf(stderr,
-               "Error: readOBJ(filename,V,F) is meant for reading triangle-only meshes. This mesh has "
-               "faces all with size %ld. See readOBJ for other options.\n",
-               cols);
+  message(stderr,
+          "Error: readOBJ(filename,V,F) is meant for reading triangle-only meshes. This mesh has "
+          "faces all with size %ld. See readOBJ for other options.\n",
+          cols);
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
              std::vector<std::vector<Index>>& FTC, std::vector<std::vector<Index>>& FN) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (!file) {
-    std::fprintf(stderr, "IOError: %s could not be opened...\n", path.c_str());
+    message(stderr, "IOError: %s could not be opened...\n", path.c_str());
     return false;
   }
   V.clear();
@@ -111,7 +113,8 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
       double x[4];
       const int n = std::sscanf(values, "%lf %lf %lf %lf\n", &x[0], &x[1], &x[2], &x[3]);
       if (n != 3 && n != 4) {
-        std::fprintf(stderr, "Error: readOBJ() vertex on line %d should have 3 or 4 coordinates", line_no);
+        message(stderr, "Error: readOBJ() vertex on line %d should have 3 or 4 coordinates",
+                line_no);
         ok = false;
         break;
       }
@@ -120,7 +123,7 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
       double x[3];
       const int n = std::sscanf(values, "%lf %lf %lf\n", &x[0], &x[1], &x[2]);
       if (n != 3) {
-        std::fprintf(stderr, "Error: readOBJ() normal on line %d should have 3 coordinates", line_no);
+        message(stderr, "Error: readOBJ() normal on line %d should have 3 coordinates", line_no);
         ok = false;
         break;
       }
@@ -129,7 +132,8 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
       double x[3];
       const int n = std::sscanf(values, "%lf %lf %lf\n", &x[0], &x[1], &x[2]);
       if (n != 2 && n != 3) {
-        std::fprintf(stderr, "Error: readOBJ() vertex on line %d should have 2 or 3 coordinates", line_no);
+        message(stderr, "Error: readOBJ() vertex on line %d should have 2 or 3 coordinates",
+                line_no);
         ok = false;
         break;
       }
@@ -155,14 +159,14 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
           fits = false;
         }
         if (!fits) {
-          std::fprintf(stderr, "Error: readOBJ() face on line %d has invalid element format\n", line_no);
+          message(stderr, "Error: readOBJ() face on line %d has invalid element format\n", line_no);
           ok = false;
           break;
         }
       }
       if (!ok) break;
       if (f.empty() || (!ftc.empty() && ftc.size() != f.size()) || (!fn.empty() && fn.size() != f.size())) {
-        std::fprintf(stderr, "Error: readOBJ() face on line %d has invalid format\n", line_no);
+        message(stderr, "Error: readOBJ() face on line %d has invalid format\n", line_no);
         ok = false;
         break;
       }
@@ -172,12 +176,12 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
     } else if (key[0] == '#') {
       // comment
     } else {
-      std::fprintf(stderr, "Warning: readOBJ() ignored non-comment line %d:\n  %s", line_no, line);
+      message(stderr, "Warning: readOBJ() ignored non-comment line %d:\n  %s", line_no, line);
     }
   }
   // fgets stops alike at the end of the file and on a read error.
   if (ok && std::ferror(file)) {
-    std::fprintf(stderr, "IOError: %s could not be read...\n", path.c_str());
+    message(stderr, "IOError: %s could not be read...\n", path.c_str());
     ok = false;
   }
   std::fclose(file);

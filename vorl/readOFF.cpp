@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "vorl/list_to_matrix.h"
+#include "vorl/message.h"
 
 namespace vorl {
 
@@ -63,15 +64,17 @@ long long bytes_left(FILE* f) {
   return static_cast<long long>(st.st_size) - pos;
 }
 
-void bad_line(const std::string& path) { std::printf("Error: bad line in %s\n", path.c_str()); }
+void bad_line(const std::string& path) { message(stdout, "Error: bad line in %s\n", path.c_str()); }
 
 template <typename Index>
 bool check_indices(const std::string& path, const std::vector<std::vector<Index>>& F, size_t count) {
   for (size_t j = 0; j < F.size(); ++j)
     for (Index i : F[j])
       if (i < 0 || static_cast<size_t>(i) >= count) {
-        std::printf("Error: readOFF() face %zu (counting from 0) in %s uses vertex index %lld, but the file has %zu vertices\n",
-                    j, path.c_str(), static_cast<long long>(i), count);
+        message(stdout,
+                "Error: readOFF() face %zu (counting from 0) in %s uses vertex index %lld, but the "
+                "file has %zu vertices\n",
+                j, path.c_str(), static_cast<long long>(i), count);
         return false;
       }
   return true;
@@ -95,7 +98,7 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
              std::vector<std::vector<Scalar>>& N) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (!file) {
-    std::printf("IOError: %s could not be opened...\n", path.c_str());
+    message(stdout, "IOError: %s could not be opened...\n", path.c_str());
     return false;
   }
   V.clear();
@@ -114,7 +117,8 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
   }
   const bool normals = header == "NOFF";
   if (!normals && header != "OFF") {
-    std::printf("Error: %s's first line should be OFF or NOFF not %s...", path.c_str(), header.c_str());
+    message(stdout, "Error: %s's first line should be OFF or NOFF not %s...", path.c_str(),
+            header.c_str());
     std::fclose(file);
     return false;
   }

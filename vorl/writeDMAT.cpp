@@ -2,18 +2,22 @@
 
 #include <cstdio>
 
+#include "vorl/OutputFile.h"
+#include "vorl/message.h"
+
 namespace vorl {
 
 namespace {
 
-// Writes the header and every entry(i, j) in column-major order; reports a
-// failed write or close like a failed open, so true means the file is whole.
+// Writes the header and every entry(i, j) in column-major order; true only
+// when the whole file is in place, and otherwise the target as it was.
 template <typename Entry>
 bool write_columns(const std::string& file_name, int cols, int rows, const char* format,
                    Entry entry) {
-  FILE* file = fopen(file_name.c_str(), "w");
+  OutputFile out(file_name);
+  FILE* file = out.open() ? fopen(out.path().c_str(), "w") : nullptr;
   if (file == nullptr) {
-    fprintf(stderr, "IOError: writeDMAT() could not open %s...", file_name.c_str());
+    message(stderr, "IOError: writeDMAT() could not open %s...", file_name.c_str());
     return false;
   }
   bool ok = fprintf(file, "%d %d\n", cols, rows) >= 0;
@@ -22,7 +26,8 @@ bool write_columns(const std::string& file_name, int cols, int rows, const char*
   }
   ok = !ferror(file) && ok;
   ok = fclose(file) == 0 && ok;
-  if (!ok) fprintf(stderr, "IOError: writeDMAT() could not write %s...", file_name.c_str());
+  ok = ok && out.commit();
+  if (!ok) message(stderr, "IOError: writeDMAT() could not write %s...", file_name.c_str());
   return ok;
 }
 
@@ -52,7 +57,7 @@ bool writeDMAT(const std::string file_name, const std::vector<std::vector<Scalar
   const int cols = W.empty() ? 0 : static_cast<int>(W[0].size());
   for (int i = 0; i < rows; ++i) {
     if (static_cast<int>(W[i].size()) != cols) {
-      fprintf(stderr, "Error: writeDMAT() row %d of %d has %d entries, the first row %d...", i,
+      message(stderr, "Error: writeDMAT() row %d of %d has %d entries, the first row %d...", i,
               rows, static_cast<int>(W[i].size()), cols);
       return false;
     }

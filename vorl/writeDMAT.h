@@ -12,7 +12,8 @@ namespace vorl {
 // and exponent notation; ints print as integers). A vector is one column.
 // Returns true only when the whole file was written and closed; a failed
 // open, write or close prints an "IOError: writeDMAT() ..." message (no line
-// end) on standard error and returns false.
+// end) on standard error and returns false, the target holding what it held
+// before (see OutputFile).
 bool writeDMAT(const std::string file_name, const Eigen::MatrixXd& W);
 bool writeDMAT(const std::string file_name, const Eigen::MatrixXi& W);
 bool writeDMAT(const std::string file_name, const Eigen::VectorXd& W);

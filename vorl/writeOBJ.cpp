@@ -4,13 +4,18 @@
 #include <fstream>
 #include <iostream>
 
+#include "vorl/OutputFile.h"
+#include "vorl/message.h"
+
 namespace vorl {
 
 bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F) {
-  std::ofstream s(path, std::ios::out | std::ios::trunc);
+  OutputFile out(path);
+  std::ofstream s;
+  if (out.open()) s.open(out.path(), std::ios::out | std::ios::trunc);
   if (!s.is_open()) {
-    std::fprintf(stderr, "IOError: writeOBJ() could not open %s\n", path.c_str());
+    message(stderr, "IOError: writeOBJ() could not open %s\n", path.c_str());
     return false;
   }
   // 17 significant digits: every double reads back as itself.
@@ -34,8 +39,8 @@ bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V
   }
   const bool written = static_cast<bool>(s);
   s.close();
-  if (!written || s.fail()) {
-    std::fprintf(stderr, "IOError: writeOBJ() could not write %s\n", path.c_str());
+  if (!written || s.fail() || !out.commit()) {
+    message(stderr, "IOError: writeOBJ() could not write %s\n", path.c_str());
     return false;
   }
   return true;
@@ -54,13 +59,15 @@ bool writeOBJ(
   // would send those reads outside them.
   if ((has_tc && (FTC.rows() != F.rows() || FTC.cols() != F.cols())) ||
       (has_cn && (FN.rows() != F.rows() || FN.cols() != F.cols()))) {
-    std::printf("Error: writeOBJ() face texture or normal indices do not match the faces of %s\n",
-                path.c_str());
+    message(stdout,
+            "Error: writeOBJ() face texture or normal indices do not match the faces of %s\n",
+            path.c_str());
     return false;
   }
-  FILE* f = std::fopen(path.c_str(), "w");
+  OutputFile out(path);
+  FILE* f = out.open() ? std::fopen(out.path().c_str(), "w") : nullptr;
   if (f == nullptr) {
-    std::printf("IOError: %s could not be opened for writing...", path.c_str());
+    message(stdout, "IOError: %s could not be opened for writing...", path.c_str());
     return false;
   }
   bool ok = true;
@@ -92,8 +99,9 @@ bool writeOBJ(
   }
   ok = ok && !std::ferror(f);
   ok = (std::fclose(f) == 0) && ok;
+  ok = ok && out.commit();
   if (!ok) {
-    std::printf("IOError: %s could not be written...\n", path.c_str());
+    message(stdout, "IOError: %s could not be written...\n", path.c_str());
     return false;
   }
   return true;

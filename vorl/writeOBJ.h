@@ -11,7 +11,8 @@ namespace vorl {
 // Coordinates carry 17 significant digits so that reading the file back gives
 // the same doubles; a V of fewer than three columns is padded with zeros.
 // Returns false, with a message on standard error, when the file cannot be
-// opened or any write or the close fails (a partial file may be left).
+// opened or any write or the close fails; the target then holds what it held
+// before (see OutputFile).
 bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
 

@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "vorl/OutputFile.h"
+#include "vorl/message.h"
+
 namespace vorl {
 namespace {
 
 template <typename DerivedV, typename DerivedF>
 bool write_off(const std::string& path, const DerivedV& V, const DerivedF& F) {
-  FILE* f = std::fopen(path.c_str(), "w");
+  OutputFile out(path);
+  FILE* f = out.open() ? std::fopen(out.path().c_str(), "w") : nullptr;
   if (f == nullptr) {
-    std::fprintf(stderr, "writeOFF(): could not open file %s", path.c_str());
+    message(stderr, "writeOFF(): could not open file %s", path.c_str());
     return false;
   }
   bool ok = std::fprintf(f, "OFF\n%d %d 0\n", static_cast<int>(V.rows()),
@@ -34,8 +38,9 @@ bool write_off(const std::string& path, const DerivedV& V, const DerivedF& F) {
   }
   ok = ok && !std::ferror(f);
   ok = (std::fclose(f) == 0) && ok;
+  ok = ok && out.commit();
   if (!ok) {
-    std::fprintf(stderr, "writeOFF(): could not write file %s\n", path.c_str());
+    message(stderr, "writeOFF(): could not write file %s\n", path.c_str());
     return false;
   }
   return true;

@@ -11,7 +11,7 @@ namespace vorl {
 // "k i0 ... ik-1" line per face with its real corner count, 0-based. A V of
 // fewer than three columns is padded with zeros. Returns false, with a message
 // on standard error, when the file cannot be opened or any write or the close
-// fails (a partial file may be left).
+// fails; the target then holds what it held before (see OutputFile).
 bool writeOFF(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
 
