@@ -15,8 +15,10 @@ namespace vorl {
 //
 // Failures print a "readNODE" message on standard error and return false: V
 // and I are untouched when the file cannot be opened, otherwise they are not
-// to be used. A file with fewer than n points fails; memory grows with what
-// the file holds, never with what its header announces.
+// to be used. A header number or a point index that does not fit an int
+// fails (the header with the header message), as does a file with fewer than
+// n points; memory grows with what the file holds, never with what its
+// header announces.
 // Instantiated for Eigen::MatrixXd, Eigen::MatrixXi.
 template <typename DerivedV, typename DerivedI>
 bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>& V,

@@ -84,6 +84,8 @@ TEST(GyvelCli, RefusedInputsFailWithTheirMessage) {
   write(dir + "/p.node", node_text({{0.5, 0.5, 0.5}}));
   write(dir + "/flat.node", node_text({{0.5, 0.5}, {0.1, 0.2}}, 2));
   write(dir + "/bad.node", "2 3 0 0\n0 1 2 3\n1 oops\n");
+  // A point count past 32 bits: read wrapped, it would be 2 of the 4 points.
+  write(dir + "/w.node", "4294967298 3 0 0\n1 .1 .1 .1\n2 5 5 5\n3 .2 .2 .2\n4 .3 .3 .3\n");
   const std::string cube = data_path("cube-closed.obj");
   struct Case {
     const char* name;
@@ -115,6 +117,10 @@ TEST(GyvelCli, RefusedInputsFailWithTheirMessage) {
        {cube, dir + "/bad.node"},
        red + std::string("Reading ") + dir + "/bad.node failed." + plain,
        "bad.dmat"},
+      {"point count past 32 bits",
+       {cube, dir + "/w.node"},
+       red + std::string("Reading ") + dir + "/w.node failed." + plain,
+       "w.dmat"},
       {"two columns", {cube, dir + "/flat.node"}, "", "flat.dmat"},
   };
   for (const Case& c : cases) {
