@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,32 @@ TEST(GyvelCli, WindingNumbersOfAClosedCube) {
   EXPECT_NEAR(w[1], 4 * pi, 1e-12);
   // Outside the box of a closed mesh: exactly zero.
   EXPECT_NE(text.find("\n0\n0\n"), std::string::npos) << text;
+}
+
+TEST(GyvelCli, OffMeshAnnouncingMoreFacesThanItHoldsFailsAtASmallCost) {
+  // 50 MiB: "OFF", fifty million faces announced, then blanks to the end.
+  const std::string dir = fresh_dir("announced");
+  const std::string mesh = dir + "/announced.off";
+  const std::string header = "OFF\n0 50000000 0\n";
+  const long size = 50L << 20;
+  {
+    FILE* f = std::fopen(mesh.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(header.c_str(), f);
+    const std::string blanks(1 << 20, ' ');
+    for (long left = size - long(header.size()); left > 0; left -= long(blanks.size()))
+      std::fwrite(blanks.data(), 1, std::min<long>(left, long(blanks.size())), f);
+    std::fclose(f);
+  }
+  write(dir + "/p.node", node_text({{0.5, 0.5, 0.5}}));
+  const ProgramRun r = gyvel({mesh, dir + "/p.node"});
+  std::remove(mesh.c_str());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.status, -1);
+  EXPECT_EQ(r.out, "Error: bad line in " + mesh + "\n");
+  EXPECT_FALSE(exists(dir + "/p.dmat"));
+  ASSERT_GT(r.peak_rss_kb, 0);
+  EXPECT_LE(r.peak_rss_kb * 1024L, 4 * size) << "peak resident size " << r.peak_rss_kb << " KiB";
 }
 
 TEST(GyvelCli, EmptyPointFileGivesEmptyResult) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,7 +72,8 @@ const std::vector<ListCase>& list_cases() {
       {"nothing_announced", "OFF\n0 0 0\n", true, {}, {}, {}, ""},
       {"indices_kept_as_written", "OFF\n3 1 0\n" + kTri + "3 -1 3 7\n", true,
        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{-1, 3, 7}}, {}, ""},
-      {"file_ends_inside_vertices", "OFF\n3 1 0\n0 0 0\n1 0 0\n", false, {{0, 0, 0}, {1, 0, 0}, {}}, {{}}, {}, kBad},
+      // Rows come with their records: the face is never reached.
+      {"file_ends_inside_vertices", "OFF\n3 1 0\n0 0 0\n1 0 0\n", false, {{0, 0, 0}, {1, 0, 0}, {}}, {}, {}, kBad},
       {"file_ends_inside_faces", "OFF\n3 2 0\n" + kTri + "3 0 1 2\n3 0 1\n", false,
        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {}}, {}, kBad},
       {"text_in_vertex", "OFF\n1 0 0\n1 x 3\n", false, {{}}, {}, {}, kBad},
@@ -102,6 +104,10 @@ const std::vector<ListCase>& list_cases() {
       {"noff_ends_inside_vertices", "NOFF\n2 0 0\n0 0 0 0 0 1\n1 0 0\n", false, {{0, 0, 0}, {}}, {},
        {{0, 0, 1}, {}}, kBad},
       {"noff_counts_beyond_file", "NOFF\n3 0 0\n1 2 3 4 5 6\n", false, {}, {}, {}, kBad},
+      // Records at their shortest text still fit what is reserved for them.
+      {"densest_vertices", "OFF\n2 0\n0-1-2-3-4-5", true, {{0, -1, -2}, {-3, -4, -5}}, {}, {}, ""},
+      {"densest_faces", "OFF\n0 4\n0 0 0 0", true, {}, {{}, {}, {}, {}}, {}, ""},
+      {"numbers_after_words", "OFF\n1 0\ninf1-1", true, {{HUGE_VAL, 1, -1}}, {}, {}, ""},
   };
   return cases;
 }
@@ -175,6 +181,32 @@ TEST(ReadOFFList, InputOfUnknownSizeReadsTheSame) {
       EXPECT_FALSE(ok);
       EXPECT_EQ(out.out, "Error: bad line in " + fifo + "\n");
     }
+  }
+}
+
+TEST(ReadOFFList, FailingFileReservesNoMoreRowsThanItsBytesCouldFill) {
+  // n numbers take at least 2n - 1 bytes of the file ("0 0 0", "0-0-0").
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t bytes_left;  // after the counts line
+  };
+  const std::vector<Case> cases = {
+      {"faces", "OFF\n0 1000\n" + std::string(1500, ' '), 1500},
+      {"vertices", "OFF\n1000 0\n" + std::string(3500, ' '), 3500},
+      {"noff_vertices", "NOFF\n1000 0\n" + std::string(7000, ' '), 7000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows V, N;
+    IRows F;
+    const std::string path = write_temp(c.name + std::string(".off"), c.text);
+    const auto out = capture([&] { EXPECT_FALSE(vorl::readOFF(path, V, F, N)); });
+    EXPECT_EQ(out.out, "Error: bad line in " + path + "\n");
+    const size_t per_vertex = c.text[0] == 'N' ? 6 : 3;
+    EXPECT_LE(V.capacity(), (c.bytes_left + 1) / (2 * per_vertex));
+    EXPECT_LE(N.capacity(), (c.bytes_left + 1) / (2 * per_vertex));
+    EXPECT_LE(F.capacity(), (c.bytes_left + 1) / 2);
   }
 }
 
