@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "vorl/skip_utf8_bom.h"
+
 namespace vorl {
 
 namespace {
@@ -32,6 +34,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     fprintf(stderr, "readNODE: IOError: %s could not be opened...\n", path);
     return false;
   }
+  detail::skip_utf8_bom(file);
 
   char line[2048];
   bool have_header = false;

@@ -11,7 +11,7 @@ namespace vorl {
 // point: its index, d coordinates and the boundary markers, which are checked
 // and dropped. On success V is n x d (coordinates in file order) and I is
 // n x 1 (each line's index as written) and the result is true. Lines past the
-// n-th point are not read.
+// n-th point are not read. One leading UTF-8 byte-order mark is skipped.
 //
 // Failures print a "readNODE" message on standard error and return false: V
 // and I are untouched when the file cannot be opened, otherwise they are not

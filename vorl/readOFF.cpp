@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "vorl/list_to_matrix.h"
+#include "vorl/skip_utf8_bom.h"
 
 namespace vorl {
 
@@ -103,7 +104,8 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
   F.clear();
   N.clear();
 
-  // Header: the first word, of any length.
+  // Header: the first word, of any length, after an editor's byte-order mark.
+  detail::skip_utf8_bom(file);
   skip_whitespace(file);
   std::string header;
   for (int c; (c = std::getc(file)) != EOF;) {

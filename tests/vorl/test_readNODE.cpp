@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "reader_checks.h"
 #include "test_util.h"
 #include "vorl/readNODE.h"
 
@@ -129,6 +130,9 @@ TEST(ReadNODE, HeaderErrors) {
        "readNODE: Error: incorrect header in %s...\n"},
       {"node-int-max-plus-one.node", "2147483648 3 0 0\n",
        "readNODE: Error: incorrect header in %s...\n"},
+      // Bytes that begin like a byte-order mark and are not one are kept.
+      {"node-part-mark.node", "\xEF\xBB 1 3 0 0\n1 0 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
   };
   for (const Refusal& c : cases) EXPECT_EQ(expect_refused(c).out, "");
 }
@@ -160,6 +164,37 @@ TEST(ReadNODE, LargestIntsStillRead) {
   ASSERT_TRUE(r.ok) << r.err;
   EXPECT_EQ(r.I(0), 2147483647);
   EXPECT_EQ(r.I(1), -2147483647 - 1);
+}
+
+TEST(ReadNODE, MarkedFileReadsAsTheSameFileWithoutTheMark) {
+  const char* texts[] = {
+      "3 3 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n",
+      "# three points\n3 3 0 1\n1 0 0 0 4\n2 1 0 0 -1\n3 0 1 0 0\n",
+      "\n\n2 2 0 0\n0 0.5 0.25\n1 1 1\n",
+      "  \n3 3 0 0\n",
+      "3 3 1 0\n1 0 0 0 5\n",
+      "3 3 0 0\n#c\n\n1 0 0\n2 1 0 0\n3 0 1 0\n",
+      "",
+  };
+  int n = 0;
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string name = "node-plain-" + std::to_string(n),
+                      marked = "node-marked-" + std::to_string(n);
+    ++n;
+    const Read plain = read_text(name, text);
+    const Read r = read_text(marked, vorl_test::kUtf8Mark + text);
+    EXPECT_EQ(r.ok, plain.ok);
+    std::string err = r.err;
+    const std::string path = path_of(marked);
+    if (err.find(path) != std::string::npos)
+      err.replace(err.find(path), path.size(), path_of(name));
+    EXPECT_EQ(err, plain.err);
+    if (plain.ok) {
+      EXPECT_EQ(r.V, plain.V);
+      EXPECT_EQ(r.I, plain.I);
+    }
+  }
 }
 
 TEST(ReadNODE, MissingFileLeavesOutputsUntouched) {
