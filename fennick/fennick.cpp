@@ -7,8 +7,23 @@
 #include "vorl/doublearea.h"
 #include "vorl/edge_lengths.h"
 
-long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps,
+namespace {
+
+// What the collapse measures: x, y and z. A fourth column (the first colour
+// value of an OBJ file's "v x y z r g b" lines) is no distance. V itself when
+// it has no more columns, else its first three copied into storage.
+const Eigen::MatrixXd& positions(const Eigen::MatrixXd& V, Eigen::MatrixXd& storage) {
+  if (V.cols() <= 3) return V;
+  storage = V.leftCols(3);
+  return storage;
+}
+
+}  // namespace
+
+long fennick_pass(const Eigen::MatrixXd& V_in, const Eigen::MatrixXi& F, double eps,
                   Eigen::MatrixXi& out) {
+  Eigen::MatrixXd xyz;
+  const Eigen::MatrixXd& V = positions(V_in, xyz);
   const double diag = vorl::bounding_box_diagonal(V, F);
   const double thr = ((eps + eps) * diag) * diag;
   Eigen::VectorXi M = vorl::colon<int, int, long>(0, static_cast<long>(V.rows()) - 1);
@@ -59,8 +74,11 @@ long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps
 }
 
 void fennick(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps, Eigen::MatrixXi& FF) {
+  // Positions taken once, not in every pass.
+  Eigen::MatrixXd xyz;
+  const Eigen::MatrixXd& P = positions(V, xyz);
   // Work on copies: FF may alias F.
   Eigen::MatrixXi cur = F, next;
-  while (fennick_pass(V, cur, eps, next) > 0) cur.swap(next);
+  while (fennick_pass(P, cur, eps, next) > 0) cur.swap(next);
   FF.swap(next);
 }

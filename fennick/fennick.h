@@ -11,6 +11,10 @@
 // and keeps, in input order, the rows that hold no index twice. Faces whose
 // doubled area is NaN are never small; eps <= 0 or NaN collapses nothing.
 //
+// Lengths, areas and the diagonal are measured on the first three columns of
+// V (x, y, z; a V of two columns is planar): further columns, such as the
+// colour an OBJ file may give each vertex, take no part.
+//
 // V is never changed and no vertex is added or removed: FF indexes the same
 // V. FF has F's column count; with more than three columns only the first
 // three corners are measured and collapsed, every column is remapped, and a
@@ -20,8 +24,9 @@
 // Cost per pass: linear in #V + #F; at most #V + 2 passes.
 void fennick(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps, Eigen::MatrixXi& FF);
 
-// One pass of the above: FF gets F's rewritten rows without repeated
-// indices; returns the number of faces found small (0 ends the repetition).
+// One pass of the above, measured on V's first three columns as above: FF
+// gets F's rewritten rows without repeated indices; returns the number of
+// faces found small (0 ends the repetition).
 // FF must be a different object from F. Exposed for the benchmark's pass
 // count.
 long fennick_pass(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps,

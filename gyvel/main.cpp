@@ -52,6 +52,9 @@ int run(int argc, char* argv[]) {
   Eigen::MatrixXi F;
   if (!vorl::read(mesh_path, V, F)) return read_failed(mesh_path);
   read_ok(mesh_path);
+  // Winding numbers are of x, y, z alone: a colour column from an OBJ file
+  // would keep copies of one corner apart when the tree merges duplicates.
+  if (V.cols() > 3) V = V.leftCols(3).eval();
   if (F.cols() != 3) {
     std::cerr << bold_red << "F.cols() (" << F.cols() << " != 3" << plain << std::endl;
     return 1;

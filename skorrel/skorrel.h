@@ -10,10 +10,11 @@
 // part in such a pair so that the intersection points and segments become
 // vertices and edges of the new triangles.
 //
-// V is #V x 3, F is #F x 3 with 0-based indices into V. Faces whose indices
-// are out of range, whose corners are not finite or are collinear (a
-// repeated index included) are reported on standard error and take no part in
-// the search; they are kept as they are.
+// V is #V x 3, F is #F x 3 with 0-based indices into V; columns of V past
+// the third (an OBJ vertex's colour) are ignored, and VV has three. Faces
+// whose indices are out of range, whose corners are not finite or are
+// collinear (a repeated index included) are reported on standard error and
+// take no part in the search; they are kept as they are.
 //
 // Outputs (resized here):
 //   VV  V, then one row per new vertex (exact position rounded toward zero)

@@ -20,12 +20,13 @@
 
 namespace {
 
-// Refuses what the search cannot take: anything but triangles with three
-// coordinates per vertex, and indices outside the vertex list.
+// Refuses what the search cannot take: anything but triangles with at least
+// three coordinates per vertex (x, y, z are searched; the colour an OBJ file
+// may add is not), and indices outside the vertex list.
 bool check_mesh(const std::string& path, Eigen::MatrixXd& V, Eigen::MatrixXi& F) {
   if (V.rows() == 0) V.resize(0, 3);
   if (F.rows() == 0) F.resize(0, 3);
-  if (V.cols() != 3) {
+  if (V.cols() < 3) {
     std::cerr << "Error: skorrel: " << path << " has vertices with " << V.cols()
               << " coordinates; 3 are needed." << std::endl;
     return false;

@@ -1,15 +1,19 @@
 #include "vorl/readNODE.h"
 
+#include <climits>
 #include <cstdio>
 #include <vector>
 
 #include "vorl/message.h"
+#include "vorl/skip_utf8_bom.h"
 
 namespace vorl {
 
 namespace {
 
 bool skipped(const char* line) { return line[0] == '\n' || line[0] == '#'; }
+
+bool fits_int(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // Scans one value of the given conversion at *pos and moves *pos past it.
 template <typename T>
@@ -31,6 +35,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     message(stderr, "readNODE: IOError: %s could not be opened...\n", path);
     return false;
   }
+  detail::skip_utf8_bom(file);
 
   char line[2048];
   bool have_header = false;
@@ -40,12 +45,17 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
       break;
     }
   }
-  int n = 0, dim = 0, attributes = 0, markers = 0;
-  if (!have_header || sscanf(line, "%d %d %d %d", &n, &dim, &attributes, &markers) != 4) {
+  // Scanned wide: a number past 32 bits is refused instead of wrapping to
+  // another count (4294967298 points would read as 2).
+  long long h[4] = {0, 0, 0, 0};
+  if (!have_header || sscanf(line, "%lld %lld %lld %lld", &h[0], &h[1], &h[2], &h[3]) != 4 ||
+      !fits_int(h[0]) || !fits_int(h[1]) || !fits_int(h[2]) || !fits_int(h[3])) {
     message(stderr, "readNODE: Error: incorrect header in %s...\n", path);
     fclose(file);
     return false;
   }
+  const int n = static_cast<int>(h[0]), dim = static_cast<int>(h[1]);
+  const int attributes = static_cast<int>(h[2]), markers = static_cast<int>(h[3]);
   if (attributes != 0) {
     message(stderr, "readNODE: Error: %d attributes found in %s. Attributes are not supported...\n",
             attributes, path);
@@ -69,13 +79,14 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     ++line_no;
     if (skipped(line)) continue;
     const char* pos = line;
-    int index = 0;
-    if (!scan(pos, "%d%n", index)) {
+    // An index past 32 bits is refused, not stored wrapped.
+    long long index = 0;
+    if (!scan(pos, "%lld%n", index) || !fits_int(index)) {
       message(stderr, "readNODE Error: bad index (%d) in %s...\n", line_no, path);
       ok = false;
       break;
     }
-    indices.push_back(index);
+    indices.push_back(static_cast<int>(index));
     for (int c = 0; c < dim && ok; ++c) {
       double x = 0;
       if (!scan(pos, "%lf%n", x)) {

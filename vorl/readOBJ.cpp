@@ -7,6 +7,7 @@
 
 #include "vorl/list_to_matrix.h"
 #include "vorl/message.h"
+#include "vorl/skip_utf8_bom.h"
 
 namespace vorl {
 
@@ -93,6 +94,8 @@ bool readOBJ(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
   F.clear();
   FTC.clear();
   FN.clear();
+  // Left in the first line, a mark would be read as part of its keyword.
+  detail::skip_utf8_bom(file);
 
   char line[kLineBuffer];
   int line_no = 0;

@@ -19,6 +19,7 @@ namespace vorl {
 //      has none).
 // Indices are stored as written minus one, not compared with any count; a
 // number whose 0-based form does not fit an Index makes the face malformed.
+// One leading UTF-8 byte-order mark is skipped.
 // False when the file cannot be opened (outputs untouched), cannot be read
 // (a directory, say) or a line is malformed (the lists then hold what the
 // earlier lines gave).

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "vorl/list_to_matrix.h"
 #include "vorl/message.h"
+#include "vorl/skip_utf8_bom.h"
 
 namespace vorl {
 
@@ -105,7 +107,8 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
   F.clear();
   N.clear();
 
-  // Header: the first word, of any length.
+  // Header: the first word, of any length, after an editor's byte-order mark.
+  detail::skip_utf8_bom(file);
   skip_whitespace(file);
   std::string header;
   for (int c; (c = std::getc(file)) != EOF;) {
@@ -153,12 +156,20 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
     std::fclose(file);
     return false;
   }
+  // Rows are added as records are read, onto no more room than the bytes
+  // left could fill: n numbers take at least 2n - 1 bytes (two numbers meet
+  // without a separator only where the second starts with a sign or a
+  // point, "0-0", "1.5.5", or the first is a word such as "inf"). So a file
+  // that fails costs a small multiple of its own size, not its counts' worth.
+  // Input of unknown size (a pipe) grows one row at a time.
   if (sized) {
-    V.resize(nv);
-    if (normals) N.resize(nv);
-    F.resize(nf);
+    const long long vertex_rows = std::min<long long>(nv, (left + 1) / (2 * per_vertex));
+    V.reserve(static_cast<size_t>(vertex_rows));
+    if (normals) N.reserve(static_cast<size_t>(vertex_rows));
+    F.reserve(static_cast<size_t>(std::min<long long>(nf, (left + 1) / 2)));
   }
 
+  // A failed record leaves an empty row of its own after those read.
   auto fail = [&] {
     bad_line(path);
     std::fclose(file);
@@ -166,11 +177,8 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
   };
 
   for (int i = 0; i < nv; ++i) {
-    // Input of unknown size grows one row at a time instead.
-    if (!sized) {
-      V.emplace_back();
-      if (normals) N.emplace_back();
-    }
+    V.emplace_back();
+    if (normals) N.emplace_back();
     double x[6];
     for (int k = 0; k < per_vertex; ++k)
       if (!read_double(file, x[k])) return fail();
@@ -179,7 +187,7 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
   }
 
   for (int j = 0; j < nf; ++j) {
-    if (!sized) F.emplace_back();
+    F.emplace_back();
     int k = 0;
     if (!read_int(file, k) || k < 0) return fail();
     std::vector<Index> face;

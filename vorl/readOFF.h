@@ -16,11 +16,13 @@ namespace vorl {
 //   F one row of k 0-based indices per face record (as written, unchecked),
 //   N one row (nx, ny, nz) per vertex for NOFF, empty for OFF.
 // A comment ("#" to the line end) may stand between any two numbers of the
-// records. Counts that the file is too short to hold fail the read before
-// anything is allocated; a count, valence or index past 32 bits fails it
-// too. False when the file cannot be opened (outputs untouched) or is
-// malformed; after a failure inside the records V, F and N hold their
-// announced row counts, the rows not read being empty.
+// records. One leading UTF-8 byte-order mark is skipped. Counts that the
+// file is too short to hold fail the read before anything is allocated, and
+// no more rows are reserved than the rest of the file could fill; a count,
+// valence or index past 32 bits fails it too. False when the file cannot be
+// opened (outputs untouched) or is malformed; after a failure inside the
+// records V, F and N hold the rows read, then an empty row for the record
+// that failed.
 template <typename Scalar, typename Index>
 bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<std::vector<Index>>& F,
              std::vector<std::vector<Scalar>>& N);

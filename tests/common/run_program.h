@@ -1,6 +1,6 @@
 // Runs a program as a child process in a given directory and environment
-// (optionally with a limit on its address space), returning its exit status
-// and what it wrote to each stream.
+// (optionally with a limit on its address space), returning its exit status,
+// what it wrote to each stream and its peak resident size.
 #pragma once
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@ namespace vorl_test {
 struct ProgramRun {
   int status = -1;  // exit status, or -1 if the child did not exit normally
   std::string out, err;
+  long peak_rss_kb = -1;  // the child's largest resident set, in KiB
 };
 
 inline ProgramRun run_program(const std::string& exe, const std::vector<std::string>& args,
@@ -50,8 +51,11 @@ inline ProgramRun run_program(const std::string& exe, const std::vector<std::str
   }
   ProgramRun r;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    r.status = WEXITSTATUS(status);
+  struct rusage usage;
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    r.peak_rss_kb = usage.ru_maxrss;
+  }
   r.out = read_file(out_path);
   r.err = read_file(err_path);
   return r;

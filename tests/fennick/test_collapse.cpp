@@ -268,6 +268,26 @@ TEST(Collapse, PropertiesOverMeshesAndThresholds) {
   }
 }
 
+// A fourth column (the colour of "v x y z r g b" lines, say) is no
+// distance: with one, every mesh collapses as without it.
+TEST(Collapse, ColumnsPastZTakeNoPart) {
+  for (const Mesh& m : mesh_table()) {
+    SCOPED_TRACE(m.name);
+    Eigen::MatrixXd coloured(m.V.rows(), 4);
+    coloured.leftCols(3) = m.V;
+    for (Eigen::Index i = 0; i < m.V.rows(); ++i) coloured(i, 3) = (i * 97) % 256;
+    for (double eps : {kDefaultEps, 1e-5, 1e-3, 0.05}) {
+      Eigen::MatrixXi plain, with_colour, pass_plain, pass_with_colour;
+      fennick(m.V, m.F, eps, plain);
+      fennick(coloured, m.F, eps, with_colour);
+      EXPECT_EQ(with_colour, plain) << "eps " << eps;
+      EXPECT_EQ(fennick_pass(coloured, m.F, eps, pass_with_colour),
+                fennick_pass(m.V, m.F, eps, pass_plain));
+      EXPECT_EQ(pass_with_colour, pass_plain) << "eps " << eps;
+    }
+  }
+}
+
 TEST(Collapse, WorkedExample) {
   const Mesh m = worked_example();
   Eigen::MatrixXi FF;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,56 @@ TEST(FennickProgram, WrittenMeshKeepsEveryVertexAndTheSurvivingFaces) {
   EXPECT_EQ(Vout, V);
   EXPECT_EQ(Fout, F);
   EXPECT_EQ(Fout.cols(), 4);
+}
+
+// A 1e-3 wide grid of 200 well-shaped triangles, optionally with the colour
+// scanners and mesh editors write after each vertex ("v x y z r g b"), and
+// optionally after an editor's byte-order mark.
+std::string grid_obj(bool colours, const std::string& mark = "") {
+  const int n = 10;
+  std::ostringstream s;
+  s.precision(17);
+  s << mark;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      s << "v " << i * 1e-4 << " " << j * 1e-4 << " 0";
+      if (colours) s << " " << (i * 53 + j * 17) % 256 << " " << (i * 7) % 256 << " " << j * 20;
+      s << "\n";
+    }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i + 1, b = a + 1, c = a + n + 1, d = c + 1;
+      s << "f " << a << " " << b << " " << d << "\nf " << a << " " << d << " " << c << "\n";
+    }
+  return s.str();
+}
+
+TEST(FennickProgram, ColouredOrMarkedMeshCollapsesAsThePlainOne) {
+  const std::string d = fresh_dir("cli-colour");
+  write(d + "/plain.obj", grid_obj(false));
+  write(d + "/coloured.obj", grid_obj(true));
+  write(d + "/marked.obj", grid_obj(false, "\xEF\xBB\xBF"));
+  write(d + "/marked.off", "\xEF\xBB\xBF" + read_file(vorl_test::data_path("tet-closed.off")));
+  write(d + "/plain.off", read_file(vorl_test::data_path("tet-closed.off")));
+  for (const char* plain : {"plain.obj", "plain.off"}) ASSERT_EQ(run({plain, "1e-4"}, d).status, 0);
+  struct Case {
+    const char *mesh, *output, *plain_output;
+  } cases[] = {{"coloured.obj", "coloured-collapse.obj", "plain-collapse.obj"},
+               {"marked.obj", "marked-collapse.obj", "plain-collapse.obj"},
+               {"marked.off", "marked-collapse.off", "plain-collapse.off"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    const Outcome r = run({c.mesh, "1e-4"}, d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(d + "/" + c.output), read_file(d + "/" + c.plain_output));
+  }
+  // Nothing in the grid is small: every face stays.
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi F;
+  ASSERT_TRUE(vorl::readOBJ(d + "/coloured-collapse.obj", V, F));
+  EXPECT_EQ(F.rows(), 200);
+  EXPECT_EQ(V.rows(), 121);
 }
 
 TEST(FennickProgram, FailedWriteExitsNonZero) {

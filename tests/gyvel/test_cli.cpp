@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +87,8 @@ TEST(GyvelCli, RefusedInputsFailWithTheirMessage) {
   write(dir + "/p.node", node_text({{0.5, 0.5, 0.5}}));
   write(dir + "/flat.node", node_text({{0.5, 0.5}, {0.1, 0.2}}, 2));
   write(dir + "/bad.node", "2 3 0 0\n0 1 2 3\n1 oops\n");
+  // A point count past 32 bits: read wrapped, it would be 2 of the 4 points.
+  write(dir + "/w.node", "4294967298 3 0 0\n1 .1 .1 .1\n2 5 5 5\n3 .2 .2 .2\n4 .3 .3 .3\n");
   const std::string cube = data_path("cube-closed.obj");
   struct Case {
     const char* name;
@@ -116,6 +120,10 @@ TEST(GyvelCli, RefusedInputsFailWithTheirMessage) {
        {cube, dir + "/bad.node"},
        red + std::string("Reading ") + dir + "/bad.node failed." + plain,
        "bad.dmat"},
+      {"point count past 32 bits",
+       {cube, dir + "/w.node"},
+       red + std::string("Reading ") + dir + "/w.node failed." + plain,
+       "w.dmat"},
       {"two columns", {cube, dir + "/flat.node"}, "", "flat.dmat"},
   };
   for (const Case& c : cases) {
@@ -211,6 +219,100 @@ TEST(GyvelCli, WindingNumbersOfAClosedCube) {
   EXPECT_NEAR(w[1], 4 * pi, 1e-12);
   // Outside the box of a closed mesh: exactly zero.
   EXPECT_NE(text.find("\n0\n0\n"), std::string::npos) << text;
+}
+
+namespace {
+
+// A sphere of 288 triangles written as a soup, each face with three vertices
+// of its own, as scanners write them; with colours, each face's vertices
+// carry its colour, so copies of one corner differ in colour.
+std::string sphere_soup_obj(bool colours) {
+  const int nu = 16, nv = 10;
+  const double pi = std::acos(-1.0);
+  auto point = [&](int i, int j) {
+    const double th = pi * j / nv, ph = 2 * pi * (i % nu) / nu;
+    return std::vector<double>{std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph),
+                               std::cos(th)};
+  };
+  std::vector<std::vector<std::vector<double>>> faces;
+  for (int j = 0; j < nv; ++j)
+    for (int i = 0; i < nu; ++i) {
+      if (j > 0) faces.push_back({point(i, j), point(i, j + 1), point(i + 1, j)});
+      if (j < nv - 1) faces.push_back({point(i + 1, j), point(i, j + 1), point(i + 1, j + 1)});
+    }
+  std::ostringstream s;
+  s.precision(17);
+  for (size_t f = 0; f < faces.size(); ++f)
+    for (const std::vector<double>& p : faces[f]) {
+      s << "v " << p[0] << " " << p[1] << " " << p[2];
+      if (colours) s << " " << (f * 37) % 256 << " " << (f * 91) % 256 << " " << (f * 13) % 256;
+      s << "\n";
+    }
+  for (size_t f = 0; f < faces.size(); ++f)
+    s << "f " << 3 * f + 1 << " " << 3 * f + 2 << " " << 3 * f + 3 << "\n";
+  return s.str();
+}
+
+}  // namespace
+
+// Vertex colours ("v x y z r g b") and an editor's byte-order mark change
+// no winding number.
+TEST(GyvelCli, ColouredAndMarkedInputsGiveTheSameResult) {
+  const std::string dir = fresh_dir("same");
+  std::vector<std::vector<double>> pts;
+  for (int i = 0; i < 200; ++i)
+    pts.push_back({-1.5 + 3.0 * ((i * 37) % 101) / 100.0, -1.5 + 3.0 * ((i * 53) % 97) / 96.0,
+                   -1.5 + 3.0 * ((i * 71) % 89) / 88.0});
+  const std::string points = node_text(pts), mark = "\xEF\xBB\xBF";
+  write(dir + "/plain.obj", sphere_soup_obj(false));
+  write(dir + "/plain.node", points);
+  write(dir + "/coloured.obj", sphere_soup_obj(true));
+  write(dir + "/marked.obj", mark + sphere_soup_obj(false));
+  write(dir + "/marked.off", mark + read_file(data_path("cube-closed.off")));
+  write(dir + "/marked.node", mark + points);
+  struct Case {
+    const char* mesh;
+    const char* points;
+    std::string reference_mesh;  // the same mesh without colour or mark
+  } cases[] = {{"coloured.obj", "plain.node", dir + "/plain.obj"},
+               {"marked.obj", "plain.node", dir + "/plain.obj"},
+               {"plain.obj", "marked.node", dir + "/plain.obj"},
+               {"marked.off", "plain.node", data_path("cube-closed.off")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mesh) + " " + c.points);
+    ASSERT_EQ(gyvel({c.reference_mesh, dir + "/plain.node"}).status, 0);
+    const std::string reference = read_file(dir + "/plain.dmat");
+    const ProgramRun r = gyvel({dir + "/" + c.mesh, dir + "/" + c.points});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string name = c.points;
+    EXPECT_EQ(read_file(dir + "/" + name.substr(0, name.find('.')) + ".dmat"), reference);
+  }
+}
+
+TEST(GyvelCli, OffMeshAnnouncingMoreFacesThanItHoldsFailsAtASmallCost) {
+  // 50 MiB: "OFF", fifty million faces announced, then blanks to the end.
+  const std::string dir = fresh_dir("announced");
+  const std::string mesh = dir + "/announced.off";
+  const std::string header = "OFF\n0 50000000 0\n";
+  const long size = 50L << 20;
+  {
+    FILE* f = std::fopen(mesh.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(header.c_str(), f);
+    const std::string blanks(1 << 20, ' ');
+    for (long left = size - long(header.size()); left > 0; left -= long(blanks.size()))
+      std::fwrite(blanks.data(), 1, std::min<long>(left, long(blanks.size())), f);
+    std::fclose(f);
+  }
+  write(dir + "/p.node", node_text({{0.5, 0.5, 0.5}}));
+  const ProgramRun r = gyvel({mesh, dir + "/p.node"});
+  std::remove(mesh.c_str());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.status, -1);
+  EXPECT_EQ(r.out, "Error: bad line in " + mesh + "\n");
+  EXPECT_FALSE(exists(dir + "/p.dmat"));
+  ASSERT_GT(r.peak_rss_kb, 0);
+  EXPECT_LE(r.peak_rss_kb * 1024L, 4 * size) << "peak resident size " << r.peak_rss_kb << " KiB";
 }
 
 TEST(GyvelCli, EmptyPointFileGivesEmptyResult) {

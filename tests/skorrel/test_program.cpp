@@ -108,6 +108,37 @@ TEST(SkorrelProgram, CrossingOffMeshIsRepaired) {
   EXPECT_GT(F.rows(), 2);
 }
 
+// Vertex colours ("v x y z r g b") and an editor's byte-order mark: the
+// search runs on x, y, z, and the input's vertices are written back with
+// their x, y, z unchanged, as for the plain file.
+TEST(SkorrelProgram, ColouredOrMarkedMeshIsRepairedAsThePlainOne) {
+  const std::string dir = fresh_dir("coloured");
+  const std::string coloured =
+      "v 0 0 0 255 0 0\nv 2 0 0 0 255 0\nv 0 2 0 0 0 255\nv 0.25 0.5 -1 9 9 9\n"
+      "v 1 0.5 -1 0 0 0\nv 0.5 0.5 1 1 2 3\nf 1 2 3\nf 4 5 6\n";
+  vorl_test::write_temp("coloured/plain.obj", kCrossingObj);
+  vorl_test::write_temp("coloured/colour.obj", coloured);
+  vorl_test::write_temp("coloured/marked.obj", "\xEF\xBB\xBF" + std::string(kCrossingObj));
+  vorl_test::write_temp("coloured/plain.off", kCrossingOff);
+  vorl_test::write_temp("coloured/marked.off", "\xEF\xBB\xBF" + std::string(kCrossingOff));
+  for (const char* plain : {"plain.obj", "plain.off"}) ASSERT_EQ(run(dir, plain).status, 0);
+  struct Case {
+    const char *mesh, *stem, *ext;
+  } cases[] = {{"colour.obj", "colour", ".obj"},
+               {"marked.obj", "marked", ".obj"},
+               {"marked.off", "marked", ".off"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mesh);
+    const Outcome r = run(dir, c.mesh);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string stem = dir + "/" + c.stem, plain = dir + "/plain";
+    EXPECT_EQ(vorl_test::read_file(stem + "-IF.dmat"), vorl_test::read_file(plain + "-IF.dmat"));
+    EXPECT_EQ(vorl_test::read_file(stem + "-skorrel" + c.ext),
+              vorl_test::read_file(plain + "-skorrel" + c.ext));
+  }
+  EXPECT_EQ(vorl_test::read_file(dir + "/plain-IF.dmat").substr(0, 4), "2 1\n");
+}
+
 TEST(SkorrelProgram, RefusedInputsFailWithoutOutput) {
   struct Bad {
     std::string name, text, message;

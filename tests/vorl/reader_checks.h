@@ -6,7 +6,24 @@
 #include <Eigen/Core>
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 namespace vorl_test {
+
+// The byte-order mark some editors write at the start of a UTF-8 file: every
+// reader must read a marked file as the same file without it.
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+// Writes text to a scratch file called name and calls check(path), then the
+// same for the text after a byte-order mark (in a file whose name begins
+// with "marked "), so that one table of expectations covers both.
+template <class Check>
+void check_as_written_and_marked(const std::string& name, const std::string& text, Check check) {
+  for (const std::string& mark : {std::string(), kUtf8Mark}) {
+    SCOPED_TRACE(mark.empty() ? name : name + ", after a byte-order mark");
+    check(write_temp((mark.empty() ? "" : "marked ") + name, mark + text));
+  }
+}
 
 // s with every "{path}" replaced by path, for messages that quote the file.
 inline std::string with_path(std::string s, const std::string& path) {

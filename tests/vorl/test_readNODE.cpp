@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "reader_checks.h"
 #include "test_util.h"
 #include "vorl/readNODE.h"
 
@@ -115,6 +116,23 @@ TEST(ReadNODE, HeaderErrors) {
       {"node-negd.node", "1 -3 0 0\n0\n", "readNODE: Error: incorrect header in %s...\n"},
       // A line of blanks is not skipped: it is the (bad) header.
       {"node-blankhead.node", "  \n3 3 0 0\n", "readNODE: Error: incorrect header in %s...\n"},
+      // Numbers past 32 bits must not wrap to other counts: 4294967298 points
+      // would read as 2, markers 4294967296 and attributes 4294967296 as 0.
+      {"node-count-wraps.node", "4294967298 3 0 0\n1 .1 .1 .1\n2 5 5 5\n3 .2 .2 .2\n4 .3 .3 .3\n",
+       "readNODE: Error: incorrect header in %s...\n"},
+      {"node-dim-wraps.node", "1 4294967299 0 0\n1 0 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
+      {"node-attributes-wrap.node", "1 3 4294967296 0\n1 0 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
+      {"node-markers-wrap.node", "1 3 0 4294967296\n1 0 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
+      {"node-negative-wraps.node", "-4294967295 3 0 0\n1 0 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
+      {"node-int-max-plus-one.node", "2147483648 3 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
+      // Bytes that begin like a byte-order mark and are not one are kept.
+      {"node-part-mark.node", "\xEF\xBB 1 3 0 0\n1 0 0 0\n",
+       "readNODE: Error: incorrect header in %s...\n"},
   };
   for (const Refusal& c : cases) EXPECT_EQ(expect_refused(c).out, "");
 }
@@ -130,8 +148,53 @@ TEST(ReadNODE, DataLineErrorsQuoteTheLineAfterTheHeader) {
       {"node-badindex.node", "1 3 0 0\nx 0 0 0\n", "readNODE Error: bad index (1) in %s...\n"},
       {"node-badcoord.node", "1 3 0 0\n0 0 y 0\n",
        "readNODE Error: bad coordinates (1) in %s...\n"},
+      // Stored wrapped, it would be another index than the one written.
+      {"node-index-wraps.node", "2 3 0 0\n1 0 0 0\n4294967298 1 0 0\n",
+       "readNODE Error: bad index (2) in %s...\n"},
   };
   for (const Refusal& c : cases) expect_refused(c);
+}
+
+TEST(ReadNODE, LargestIntsStillRead) {
+  Read r = read_text("node-int-max.node", "2 1 0 2147483647\n");
+  EXPECT_FALSE(r.ok);  // the header is accepted; the points are missing
+  EXPECT_EQ(r.err,
+            "readNODE Error: 0 of 2 points found in " + path_of("node-int-max.node") + "...\n");
+  r = read_text("node-extreme-index.node", "2 1 0 0\n2147483647 0\n-2147483648 1\n");
+  ASSERT_TRUE(r.ok) << r.err;
+  EXPECT_EQ(r.I(0), 2147483647);
+  EXPECT_EQ(r.I(1), -2147483647 - 1);
+}
+
+TEST(ReadNODE, MarkedFileReadsAsTheSameFileWithoutTheMark) {
+  const char* texts[] = {
+      "3 3 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n",
+      "# three points\n3 3 0 1\n1 0 0 0 4\n2 1 0 0 -1\n3 0 1 0 0\n",
+      "\n\n2 2 0 0\n0 0.5 0.25\n1 1 1\n",
+      "  \n3 3 0 0\n",
+      "3 3 1 0\n1 0 0 0 5\n",
+      "3 3 0 0\n#c\n\n1 0 0\n2 1 0 0\n3 0 1 0\n",
+      "",
+  };
+  int n = 0;
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string name = "node-plain-" + std::to_string(n),
+                      marked = "node-marked-" + std::to_string(n);
+    ++n;
+    const Read plain = read_text(name, text);
+    const Read r = read_text(marked, vorl_test::kUtf8Mark + text);
+    EXPECT_EQ(r.ok, plain.ok);
+    std::string err = r.err;
+    const std::string path = path_of(marked);
+    if (err.find(path) != std::string::npos)
+      err.replace(err.find(path), path.size(), path_of(name));
+    EXPECT_EQ(err, plain.err);
+    if (plain.ok) {
+      EXPECT_EQ(r.V, plain.V);
+      EXPECT_EQ(r.I, plain.I);
+    }
+  }
 }
 
 TEST(ReadNODE, MissingFileLeavesOutputsUntouched) {

@@ -95,6 +95,9 @@ const std::vector<ListCase>& list_cases() {
        "Warning: readOBJ() ignored non-comment line 1:\n  usemtl 100% %s %n %d\n"},
       {"long_line_counts_twice", lines_long_blank() + "v 1\n", false, {{{1, 2, 3}}, {}, {}, {}, {}, {}},
        "Error: readOBJ() vertex on line 3 should have 3 or 4 coordinates"},
+      // Bytes that begin like a byte-order mark and are not one are kept.
+      {"part_of_a_mark_is_text", "\xEF\xBBv 1 2 3\nv 4 5 6\n", true, {{{4, 5, 6}}, {}, {}, {}, {}, {}},
+       "Warning: readOBJ() ignored non-comment line 1:\n  \xEF\xBBv 1 2 3\n"},
   };
   return cases;
 }
@@ -102,27 +105,28 @@ const std::vector<ListCase>& list_cases() {
 }  // namespace
 
 TEST(ReadOBJList, CasesTable) {
-  for (const ListCase& c : list_cases()) {
-    SCOPED_TRACE(c.name);
-    const std::string path = write_temp(std::string(c.name) + ".obj", c.text);
-    Lists got;
-    bool ok = !c.ok;
-    const auto out = capture([&] { ok = vorl::readOBJ(path, got.V, got.TC, got.N, got.F, got.FTC, got.FN); });
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(out.err, c.err);
-    EXPECT_EQ(out.out, "");
-    // Failed reads keep the rows of the lines before the failing one.
-    {
-      EXPECT_EQ(got.V, c.expect.V);
-      EXPECT_EQ(got.TC, c.expect.TC);
-      EXPECT_EQ(got.N, c.expect.N);
-      EXPECT_EQ(got.F, c.expect.F);
-      EXPECT_EQ(got.FTC, c.expect.FTC);
-      EXPECT_EQ(got.FN, c.expect.FN);
-    }
-    EXPECT_EQ(got.F.size(), got.FTC.size());
-    EXPECT_EQ(got.F.size(), got.FN.size());
-  }
+  for (const ListCase& c : list_cases())
+    vorl_test::check_as_written_and_marked(
+        std::string(c.name) + ".obj", c.text, [&](const std::string& path) {
+          Lists got;
+          bool ok = !c.ok;
+          const auto out = capture(
+              [&] { ok = vorl::readOBJ(path, got.V, got.TC, got.N, got.F, got.FTC, got.FN); });
+          EXPECT_EQ(ok, c.ok);
+          EXPECT_EQ(out.err, c.err);
+          EXPECT_EQ(out.out, "");
+          // Failed reads keep the rows of the lines before the failing one.
+          {
+            EXPECT_EQ(got.V, c.expect.V);
+            EXPECT_EQ(got.TC, c.expect.TC);
+            EXPECT_EQ(got.N, c.expect.N);
+            EXPECT_EQ(got.F, c.expect.F);
+            EXPECT_EQ(got.FTC, c.expect.FTC);
+            EXPECT_EQ(got.FN, c.expect.FN);
+          }
+          EXPECT_EQ(got.F.size(), got.FTC.size());
+          EXPECT_EQ(got.F.size(), got.FN.size());
+        });
 }
 
 TEST(ReadOBJList, UnopenableFileLeavesOutputsUntouched) {
@@ -195,17 +199,17 @@ TEST(ReadOBJMatrix, CasesTable) {
       {"faces_without_vertices", "f 1 2 3\n", false, -1, -1, -1, -1,
        "Error: readOBJ() face 1 (counting from 1) in {path} uses vertex index 1, but the file has 0 vertices\n"},
   };
-  for (const MatrixCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = write_temp(std::string("mat %s ") + c.name + ".obj", c.text);
-    vorl_test::SentinelMatrices m;
-    bool ok = !c.ok;
-    const auto out = capture([&] { ok = vorl::readOBJ(path, m.V, m.F); });
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(out.err, with_path(c.err, path));
-    EXPECT_EQ(out.out, "");
-    m.expect_shapes(c.vrows, c.vcols, c.frows, c.fcols);
-  }
+  for (const MatrixCase& c : cases)
+    vorl_test::check_as_written_and_marked(
+        std::string("mat %s ") + c.name + ".obj", c.text, [&](const std::string& path) {
+          vorl_test::SentinelMatrices m;
+          bool ok = !c.ok;
+          const auto out = capture([&] { ok = vorl::readOBJ(path, m.V, m.F); });
+          EXPECT_EQ(ok, c.ok);
+          EXPECT_EQ(out.err, with_path(c.err, path));
+          EXPECT_EQ(out.out, "");
+          m.expect_shapes(c.vrows, c.vcols, c.frows, c.fcols);
+        });
 }
 
 TEST(ReadOBJMatrix, ClosedTetrahedronFixture) {

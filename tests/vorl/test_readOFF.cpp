@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 
 using vorl_test::capture;
 using vorl_test::data_path;
+using vorl_test::kUtf8Mark;
 using vorl_test::with_path;
 using vorl_test::write_temp;
 
@@ -71,7 +73,8 @@ const std::vector<ListCase>& list_cases() {
       {"nothing_announced", "OFF\n0 0 0\n", true, {}, {}, {}, ""},
       {"indices_kept_as_written", "OFF\n3 1 0\n" + kTri + "3 -1 3 7\n", true,
        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{-1, 3, 7}}, {}, ""},
-      {"file_ends_inside_vertices", "OFF\n3 1 0\n0 0 0\n1 0 0\n", false, {{0, 0, 0}, {1, 0, 0}, {}}, {{}}, {}, kBad},
+      // Rows come with their records: the face is never reached.
+      {"file_ends_inside_vertices", "OFF\n3 1 0\n0 0 0\n1 0 0\n", false, {{0, 0, 0}, {1, 0, 0}, {}}, {}, {}, kBad},
       {"file_ends_inside_faces", "OFF\n3 2 0\n" + kTri + "3 0 1 2\n3 0 1\n", false,
        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {}}, {}, kBad},
       {"text_in_vertex", "OFF\n1 0 0\n1 x 3\n", false, {{}}, {}, {}, kBad},
@@ -102,6 +105,13 @@ const std::vector<ListCase>& list_cases() {
       {"noff_ends_inside_vertices", "NOFF\n2 0 0\n0 0 0 0 0 1\n1 0 0\n", false, {{0, 0, 0}, {}}, {},
        {{0, 0, 1}, {}}, kBad},
       {"noff_counts_beyond_file", "NOFF\n3 0 0\n1 2 3 4 5 6\n", false, {}, {}, {}, kBad},
+      // Records at their shortest text still fit what is reserved for them.
+      {"densest_vertices", "OFF\n2 0\n0-1-2-3-4-5", true, {{0, -1, -2}, {-3, -4, -5}}, {}, {}, ""},
+      {"densest_faces", "OFF\n0 4\n0 0 0 0", true, {}, {{}, {}, {}, {}}, {}, ""},
+      {"numbers_after_words", "OFF\n1 0\ninf1-1", true, {{HUGE_VAL, 1, -1}}, {}, {}, ""},
+      // Bytes that begin like a byte-order mark and are not one are kept.
+      {"part_of_a_mark_is_text", "\xEF\xBB OFF 0 0\n", false, {}, {}, {},
+       "Error: {path}'s first line should be OFF or NOFF not \xEF\xBB..."},
   };
   return cases;
 }
@@ -109,20 +119,20 @@ const std::vector<ListCase>& list_cases() {
 }  // namespace
 
 TEST(ReadOFFList, CasesTable) {
-  for (const ListCase& c : list_cases()) {
-    SCOPED_TRACE(c.name);
-    const std::string path = write_temp(std::string(c.name) + " %s.off", c.text);
-    Rows V{{9}}, N{{9}};
-    IRows F{{9}};
-    bool ok = !c.ok;
-    const auto out = capture([&] { ok = vorl::readOFF(path, V, F, N); });
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(out.out, with_path(c.out, path));
-    EXPECT_EQ(out.err, "");
-    EXPECT_EQ(V, c.V);
-    EXPECT_EQ(F, c.F);
-    EXPECT_EQ(N, c.N);
-  }
+  for (const ListCase& c : list_cases())
+    vorl_test::check_as_written_and_marked(
+        std::string(c.name) + " %s.off", c.text, [&](const std::string& path) {
+          Rows V{{9}}, N{{9}};
+          IRows F{{9}};
+          bool ok = !c.ok;
+          const auto out = capture([&] { ok = vorl::readOFF(path, V, F, N); });
+          EXPECT_EQ(ok, c.ok);
+          EXPECT_EQ(out.out, with_path(c.out, path));
+          EXPECT_EQ(out.err, "");
+          EXPECT_EQ(V, c.V);
+          EXPECT_EQ(F, c.F);
+          EXPECT_EQ(N, c.N);
+        });
 }
 
 TEST(ReadOFFList, FortyByteFileAnnouncingTwoBillionVerticesFailsFast) {
@@ -153,28 +163,83 @@ TEST(ReadOFFList, UnopenableFileLeavesOutputsUntouched) {
   EXPECT_EQ(F, (IRows{{0, 1, 2}}));
 }
 
+namespace {
+
+// Everything the list reader gives for one path, with the path in its
+// messages written as {path}.
+struct ListRead {
+  bool ok = false;
+  Rows V, N;
+  IRows F;
+  std::string out, err;
+};
+
+ListRead read_list(const std::string& path) {
+  ListRead r;
+  const auto c = capture([&] { r.ok = vorl::readOFF(path, r.V, r.F, r.N); });
+  r.out = c.out;
+  r.err = c.err;
+  for (std::string* s : {&r.out, &r.err})
+    for (size_t at; (at = s->find(path)) != std::string::npos;)
+      s->replace(at, path.size(), "{path}");
+  return r;
+}
+
+}  // namespace
+
 TEST(ReadOFFList, InputOfUnknownSizeReadsTheSame) {
   const std::string fifo = vorl_test::scratch_dir() + "/pipe.off";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& text : {"OFF\n3 1 0\n" + kTri + "3 0 1 2\n", std::string("OFF\n3 1 0\n0 0 0\n")}) {
+  const std::vector<std::string> texts = {
+      "OFF\n3 1 0\n" + kTri + "3 0 1 2\n", "OFF\n3 1 0\n0 0 0\n",
+      kUtf8Mark + "OFF\n3 1 0\n" + kTri + "3 0 1 2\n",
+      // Bytes that begin like a mark and are not one stay in the header word.
+      "\xEF\xBBOFF\n0 0 0\n", "\xEFOFF\n0 0 0\n"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
     std::thread writer([&] {
       FILE* f = std::fopen(fifo.c_str(), "w");
       std::fputs(text.c_str(), f);
       std::fclose(f);
     });
+    const ListRead piped = read_list(fifo);
+    writer.join();
+    const ListRead stored = read_list(write_temp("stored.off", text));
+    EXPECT_EQ(piped.ok, stored.ok);
+    EXPECT_EQ(piped.out, stored.out);
+    // A failed file may stop before its records; only a success is compared.
+    if (stored.ok) {
+      EXPECT_EQ(piped.V, stored.V);
+      EXPECT_EQ(piped.F, stored.F);
+      EXPECT_EQ(piped.N, stored.N);
+    }
+    EXPECT_EQ(piped.err, stored.err);
+  }
+}
+
+TEST(ReadOFFList, FailingFileReservesNoMoreRowsThanItsBytesCouldFill) {
+  // n numbers take at least 2n - 1 bytes of the file ("0 0 0", "0-0-0").
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t bytes_left;  // after the counts line
+  };
+  const std::vector<Case> cases = {
+      {"faces", "OFF\n0 1000\n" + std::string(1500, ' '), 1500},
+      {"vertices", "OFF\n1000 0\n" + std::string(3500, ' '), 3500},
+      {"noff_vertices", "NOFF\n1000 0\n" + std::string(7000, ' '), 7000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Rows V, N;
     IRows F;
-    bool ok = false;
-    const auto out = capture([&] { ok = vorl::readOFF(fifo, V, F, N); });
-    writer.join();
-    if (text.size() > 20) {
-      EXPECT_TRUE(ok);
-      EXPECT_EQ(V, (Rows{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
-      EXPECT_EQ(F, (IRows{{0, 1, 2}}));
-    } else {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(out.out, "Error: bad line in " + fifo + "\n");
-    }
+    const std::string path = write_temp(c.name + std::string(".off"), c.text);
+    const auto out = capture([&] { EXPECT_FALSE(vorl::readOFF(path, V, F, N)); });
+    EXPECT_EQ(out.out, "Error: bad line in " + path + "\n");
+    const size_t per_vertex = c.text[0] == 'N' ? 6 : 3;
+    EXPECT_LE(V.capacity(), (c.bytes_left + 1) / (2 * per_vertex));
+    EXPECT_LE(N.capacity(), (c.bytes_left + 1) / (2 * per_vertex));
+    EXPECT_LE(F.capacity(), (c.bytes_left + 1) / 2);
   }
 }
 
@@ -209,17 +274,17 @@ TEST(ReadOFFMatrix, CasesTable) {
        "Error: readOFF() face 0 (counting from 0) in {path} uses vertex index 3, but the file has 3 vertices\n",
        ""},
   };
-  for (const MatrixCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = write_temp(std::string("matrix %n ") + c.name + ".off", c.text);
-    vorl_test::SentinelMatrices m;
-    bool ok = !c.ok;
-    const auto out = capture([&] { ok = vorl::readOFF(path, m.V, m.F); });
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(out.out, with_path(c.out, path));
-    EXPECT_EQ(out.err, c.err);
-    m.expect_shapes(c.vrows, c.vcols, c.frows, c.fcols);
-  }
+  for (const MatrixCase& c : cases)
+    vorl_test::check_as_written_and_marked(
+        std::string("matrix %n ") + c.name + ".off", c.text, [&](const std::string& path) {
+          vorl_test::SentinelMatrices m;
+          bool ok = !c.ok;
+          const auto out = capture([&] { ok = vorl::readOFF(path, m.V, m.F); });
+          EXPECT_EQ(ok, c.ok);
+          EXPECT_EQ(out.out, with_path(c.out, path));
+          EXPECT_EQ(out.err, c.err);
+          m.expect_shapes(c.vrows, c.vcols, c.frows, c.fcols);
+        });
 }
 
 TEST(ReadOFFMatrix, FixturesInBothLayouts) {
