@@ -1,7 +1,11 @@
 // gyvel: winding numbers of the points of a NODE file against a triangle
 // mesh (OBJ or OFF), written as a DMAT file beside the points; given the
 // mesh alone, the timing mode.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <Eigen/Core>
 #include <iostream>
@@ -43,6 +47,17 @@ bool same_file(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+// glibc gives each thread that allocates a malloc arena of its own, and
+// each arena reserves 64 MiB of address space at once. Under an
+// address-space limit (ulimit -v) a team's arenas would take most of it
+// and leave no room for the mesh, so there the threads share the main one.
+void share_arenas_under_a_limit() {
+#ifdef M_ARENA_MAX
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -51,6 +66,7 @@ int main(int argc, char* argv[]) {
     usage();
     return 1;
   }
+  share_arenas_under_a_limit();
 
   const std::string mesh_path = argv[1];
   Eigen::MatrixXd V;

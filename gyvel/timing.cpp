@@ -125,6 +125,11 @@ void run_pass(const std::string& path, const Eigen::MatrixXd& V, const Eigen::Ma
 }  // namespace
 
 void test(std::string path, Eigen::MatrixXd& V, Eigen::MatrixXi& F) {
+  // The hierarchy is built by the whole team. Start it now, so that the
+  // threads' stacks are part of the address space in use when the first
+  // pass is judged.
+#pragma omp parallel
+  {}
   for (int pass = 0; pass < 10; ++pass) {
     if (pass > 0) {
       const std::string why = cannot_subdivide(V, F);
