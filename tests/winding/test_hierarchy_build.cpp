@@ -206,15 +206,6 @@ void count_draw_decided(const Box& b, DrawDecided& d) {
 
 // ---- Meshes ----
 
-Mesh shuffled(Mesh m, unsigned seed) {
-  unsigned long long s = seed;
-  for (Eigen::Index i = m.F.rows() - 1; i > 0; --i) {
-    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-    m.F.row(i).swap(m.F.row(Eigen::Index((s >> 33) % (unsigned long long)(i + 1))));
-  }
-  return m;
-}
-
 // Triangles that all share vertex 0 (at the origin) but no edge: fanned
 // out from 0, each boundary is small only when the cap is centred there, so
 // whether a node is split depends on its draw.
@@ -242,26 +233,15 @@ std::vector<Case> assorted_meshes() {
   std::vector<Case> cases;
   // Large enough (over 8000 faces) that subtrees are built by several
   // threads.
-  const Mesh sphere = shuffled(vorl_test::uv_sphere(64, 65), 5);
+  const Mesh sphere = vorl_test::shuffled(vorl_test::uv_sphere(64, 65), 5);
   cases.push_back({"closed", sphere});
   std::vector<int> holes;
   for (int f = 3; f < sphere.F.rows(); f += 37) holes.push_back(f);
   const Mesh open = vorl_test::without_faces(sphere, holes);
   cases.push_back({"open", open});
-  Mesh inconsistent = sphere;
-  for (Eigen::Index f = 0; f < inconsistent.F.rows(); f += 7)
-    std::swap(inconsistent.F(f, 0), inconsistent.F(f, 2));
-  cases.push_back({"inconsistent", inconsistent});
-  // Every face with its own corners, except that the duplicates are merged
-  // back by the root: a closed mesh again, written as a soup.
-  Mesh soup;
-  soup.V.resize(3 * open.F.rows(), 3);
-  soup.F.resize(open.F.rows(), 3);
-  for (Eigen::Index f = 0; f < open.F.rows(); ++f)
-    for (int c = 0; c < 3; ++c) {
-      soup.V.row(3 * f + c) = open.V.row(open.F(f, c));
-      soup.F(f, c) = int(3 * f + c);
-    }
+  cases.push_back({"inconsistent", vorl_test::with_reversed_faces(sphere, 7)});
+  // Every face with its own corners, which the root merges back.
+  const Mesh soup = vorl_test::soup(open);
   cases.push_back({"duplicated vertices", soup});
   // Apart: the same faces each moved a little, so nothing merges.
   Mesh apart = soup;
