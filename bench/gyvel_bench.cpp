@@ -1,18 +1,28 @@
 // Winding numbers through the hierarchy against the brute-force sum: build
-// time, per-point query time of both, their ratio, thread scaling of the
-// point loop and the loop's schedule, on closed UV spheres and an open mesh.
+// time on 1 and 8 threads, per-point query time of both, their ratio, thread
+// scaling of the point loop and the loop's schedule, on closed UV spheres and
+// an open mesh; then the gyvel program end to end (read, build, query,
+// write) on a 100k-face sphere and 100k points.
 //
 //   bench_gyvel           short run: 10k points (100k on the 100k-face
 //                         sphere), one repetition, schedules on one mesh
 //   bench_gyvel --full    100k points everywhere, best of three, every
 //                         schedule on every mesh
+//   --gyvel PATH          time this gyvel binary end to end as well (for
+//                         instance the previous build's) and say whether its
+//                         output file is byte-identical to ours
 #include <omp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,36 +71,166 @@ double best_of(int reps, F&& f) {
   return best;
 }
 
+// What a build produced: every node's faces, cap and box in creation
+// order, and the rand() value drawn right after it, folded into one hash.
+struct Signature {
+  unsigned long long hash = 0;
+  int nodes = 0, leaves = 0, next_draw = 0;
+  bool operator==(const Signature& o) const {
+    return hash == o.hash && nodes == o.nodes && leaves == o.leaves && next_draw == o.next_draw;
+  }
+};
+
+void mix(unsigned long long& h, const void* data, size_t bytes) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+}
+
+void mix_node(const Box& b, Signature& s) {
+  ++s.nodes;
+  s.leaves += b.children.empty();
+  const long shape[4] = {long(b.F.rows()), long(b.cap.rows()), long(b.cap.cols()),
+                         long(b.children.size())};
+  mix(s.hash, shape, sizeof shape);
+  mix(s.hash, b.F.data(), sizeof(int) * b.F.size());
+  mix(s.hash, b.cap.data(), sizeof(int) * b.cap.size());
+  mix(s.hash, b.min_corner.data(), 3 * sizeof(double));
+  mix(s.hash, b.max_corner.data(), 3 * sizeof(double));
+  for (const Tree* c : b.children) mix_node(*static_cast<const Box*>(c), s);
+}
+
+// Builds the tree on `threads` threads from the default seed and returns
+// the seconds it took; the signature's draw is taken afterwards.
+int draw_after_build = 0;
+double build_tree(const vorl_test::Mesh& m, int threads, std::unique_ptr<Box>& tree) {
+  tree.reset();
+  omp_set_num_threads(threads);
+  std::srand(1);
+  const double t0 = now();
+  tree.reset(new Box(m.V, m.F));
+  tree->split_method = Box::MEDIAN_SPLIT;
+  tree->grow();
+  const double secs = now() - t0;
+  draw_after_build = std::rand();
+  omp_set_num_threads(omp_get_num_procs());
+  return secs;
+}
+
+Signature signature(const Box& root) {
+  Signature s;
+  mix_node(root, s);
+  s.next_draw = draw_after_build;
+  return s;
+}
+
+// Builds the tree `reps` times on one thread and on eight and prints the
+// best times and the trees' signature; `tree` keeps the last build. Meshes
+// too large to query by brute force are only built.
+void build_both(const char* name, const vorl_test::Mesh& m, int reps, std::unique_ptr<Box>& tree) {
+  double build[2];
+  const int teams[2] = {1, 8};
+  Signature first;
+  bool same = true;
+  for (int t = 0; t < 2; ++t)
+    build[t] = best_of(reps, [&] {
+      const double secs = build_tree(m, teams[t], tree);
+      const Signature sig = signature(*tree);
+      if (first.nodes == 0) first = sig;
+      same = same && sig == first;
+      return secs;
+    });
+  std::printf(
+      "%-22s faces %7ld  nodes %6d (leaves %6d)  build 1 thread %8.2f ms, 8 threads %8.2f ms "
+      "(%.1fx)  tree %016llx, next draw %d%s\n",
+      name, long(m.F.rows()), first.nodes, first.leaves, build[0] * 1e3, build[1] * 1e3,
+      build[0] / build[1], first.hash, first.next_draw, same ? "" : " [trees differ!]");
+  std::fflush(stdout);
+}
+
+// Runs a gyvel binary on 8 threads and returns its wall-clock seconds, or a
+// negative value when it fails.
+double run_gyvel(const std::string& exe, const std::string& mesh, const std::string& points) {
+  std::fflush(nullptr);  // or the child would write our buffered lines again
+  const double t0 = now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("OMP_NUM_THREADS", "8", 1);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+      _exit(127);
+    execl(exe.c_str(), exe.c_str(), mesh.c_str(), points.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1.0;
+  return now() - t0;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// gyvel end to end on a mesh and points written to a scratch directory:
+// best and median of `reps` runs, for our binary and an optional other one.
+void end_to_end(const vorl_test::Mesh& m, const Eigen::MatrixXd& P, int reps,
+                const std::string& other) {
+  char tmpl[] = "/tmp/bench-gyvel-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  if (!dir) return;
+  const std::string mesh = std::string(dir) + "/mesh.obj", points = std::string(dir) + "/p.node",
+                    out = std::string(dir) + "/p.dmat";
+  {
+    FILE* f = std::fopen(mesh.c_str(), "w");
+    for (Eigen::Index i = 0; i < m.V.rows(); ++i)
+      std::fprintf(f, "v %.17g %.17g %.17g\n", m.V(i, 0), m.V(i, 1), m.V(i, 2));
+    for (Eigen::Index i = 0; i < m.F.rows(); ++i)
+      std::fprintf(f, "f %d %d %d\n", m.F(i, 0) + 1, m.F(i, 1) + 1, m.F(i, 2) + 1);
+    std::fclose(f);
+    f = std::fopen(points.c_str(), "w");
+    std::fprintf(f, "%ld 3 0 0\n", long(P.rows()));
+    for (Eigen::Index i = 0; i < P.rows(); ++i)
+      std::fprintf(f, "%ld %.17g %.17g %.17g\n", long(i), P(i, 0), P(i, 1), P(i, 2));
+    std::fclose(f);
+  }
+  std::string ours;
+  for (const std::string& exe : {std::string(GYVEL_EXE), other}) {
+    if (exe.empty()) continue;
+    std::vector<double> t;
+    for (int r = 0; r < reps; ++r) t.push_back(run_gyvel(exe, mesh, points));
+    std::sort(t.begin(), t.end());
+    const std::string result = file_text(out);
+    if (ours.empty()) ours = result;
+    std::printf(
+        "  gyvel end to end, %ld faces, %ld points, 8 threads: best %.3f s, median %.3f s%s  "
+        "(%s)\n",
+        long(m.F.rows()), long(P.rows()), t.front(), t[t.size() / 2],
+        t.front() < 0    ? " [failed!]"
+        : result == ours ? ""
+                         : " [output differs!]",
+        exe.c_str());
+  }
+  std::remove(mesh.c_str());
+  std::remove(points.c_str());
+  std::remove(out.c_str());
+  rmdir(dir);
+  std::fflush(stdout);
+}
+
 // Returns the hierarchy/brute-force ratio and the 8-thread speed-up of the
 // point loop (0 when fewer than 8 processors).
 std::pair<double, double> run_mesh(const char* name, const vorl_test::Mesh& m, int points,
                                    bool full, bool schedules_too) {
   const int reps = full ? 3 : 1;
   const int hw = omp_get_num_procs();
-  // Build: root with duplicate merge and cap, then the recursive split. The
-  // last tree built is the one queried.
-  const int builds = full || m.F.rows() < 50000 ? 3 : 1;
-  double build = 1e300;
+  // Build: root with duplicate merge and cap, then the recursive split, on
+  // one thread and on eight. The last tree built is the one queried.
   std::unique_ptr<Box> tree;
-  for (int b = 0; b < builds; ++b) {
-    tree.reset();
-    const double t0 = now();
-    tree.reset(new Box(m.V, m.F));
-    tree->split_method = Box::MEDIAN_SPLIT;
-    tree->grow();
-    build = std::min(build, now() - t0);
-  }
+  build_both(name, m, full || m.F.rows() < 50000 ? 3 : 1, tree);
   const Box& root = *tree;
   Tree::method = Tree::EXACT_DESCENT;
-  int nodes = 0, leaves = 0;
-  std::vector<const Tree*> stack{&root};
-  while (!stack.empty()) {
-    const Tree* t = stack.back();
-    stack.pop_back();
-    ++nodes;
-    leaves += t->children.empty();
-    for (const Tree* c : t->children) stack.push_back(c);
-  }
 
   const Eigen::Vector3d lo = m.V.colwise().minCoeff(), hi = m.V.colwise().maxCoeff();
   const Eigen::MatrixXd P = vorl_test::random_points(points, lo, hi, 11);
@@ -115,8 +255,6 @@ std::pair<double, double> run_mesh(const char* name, const vorl_test::Mesh& m, i
   }
   const double per_brute = (now() - t0) / sample;
 
-  std::printf("%-22s faces %7ld  nodes %6d (leaves %6d)  build %8.2f ms\n", name, long(m.F.rows()),
-              nodes, leaves, build * 1e3);
   std::printf(
       "  %d points over the bounding box: hierarchy %9.2f us/point, brute force %10.2f "
       "us/point (%d sampled), ratio %7.1fx, max |difference| %.1e\n",
@@ -155,8 +293,11 @@ std::pair<double, double> run_mesh(const char* name, const vorl_test::Mesh& m, i
 
 int main(int argc, char** argv) {
   bool full = false;
-  for (int i = 1; i < argc; ++i)
+  std::string other;
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--full") == 0) full = true;
+    if (std::strcmp(argv[i], "--gyvel") == 0 && i + 1 < argc) other = argv[++i];
+  }
   const int few = full ? 100000 : 10000;
   const double t0 = now();
   std::printf("bench_gyvel (%s run, %d processors)\n", full ? "full" : "short",
@@ -167,6 +308,10 @@ int main(int argc, char** argv) {
   const std::pair<double, double> target =
       run_mesh("closed sphere 100k", vorl_test::uv_sphere(224, 225), 100000, full, true);
   run_mesh("closed sphere 512k", vorl_test::uv_sphere(512, 513), few, full, full);
+  {
+    std::unique_ptr<Box> tree;
+    build_both("closed sphere 1M", vorl_test::uv_sphere(708, 709), full ? 3 : 1, tree);
+  }
   // Open: a 32k-face sphere with every 50th face removed.
   std::vector<int> drop;
   for (int f = 0; f < 32768; f += 50) drop.push_back(f);
@@ -177,6 +322,11 @@ int main(int argc, char** argv) {
       "8 threads %.1fx faster than 1 (at least 6x: %s)\n",
       target.first, target.first >= 20 ? "met" : "NOT met", target.second,
       target.second >= 6 ? "met" : "NOT met");
+  {
+    const vorl_test::Mesh m = vorl_test::uv_sphere(224, 225);
+    const Eigen::Vector3d lo = m.V.colwise().minCoeff(), hi = m.V.colwise().maxCoeff();
+    end_to_end(m, vorl_test::random_points(100000, lo, hi, 11), full ? 7 : 5, other);
+  }
   std::printf("total %.1f s\n", now() - t0);
   return 0;
 }

@@ -1,6 +1,11 @@
 // gyvel: winding numbers of the points of a NODE file against a triangle
 // mesh (OBJ or OFF), written as a DMAT file beside the points; given the
 // mesh alone, the timing mode.
+#include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <Eigen/Core>
 #include <iostream>
 #include <string>
@@ -40,12 +45,24 @@ int read_failed(const std::string& path) {
   return 1;
 }
 
+// glibc gives each thread that allocates a malloc arena of its own, and
+// each arena reserves 64 MiB of address space at once. Under an
+// address-space limit (ulimit -v) a team's arenas would take most of it
+// and leave no room for the mesh, so there the threads share the main one.
+void share_arenas_under_a_limit() {
+#ifdef M_ARENA_MAX
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 int run(int argc, char* argv[]) {
   typedef BoundingTree<Eigen::Vector3d> Tree;
   if (argc < 2) {
     usage();
     return 1;
   }
+  share_arenas_under_a_limit();
 
   const std::string mesh_path = argv[1];
   Eigen::MatrixXd V;

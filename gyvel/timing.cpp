@@ -1,5 +1,6 @@
 #include "gyvel/timing.h"
 
+#include <omp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -65,9 +66,12 @@ double available_bytes() {
 }
 
 // Why the subdivision of (V, F) cannot be run, or empty if it can. The new
-// mesh has 4*#F faces and at most #V + 3*#F vertices; the estimate covers
-// the subdivision's working copies and the hierarchy over the result (faces
-// and caps at every level, the vertex merge's sort).
+// mesh has nf = 4*#F faces and at most nv = #V + 3*#F vertices. A pass was
+// measured to take, beyond the address space the process already holds
+// (the mesh it replaces and the heap the last pass left free included),
+// about 12 bytes per face for every level of the hierarchy (each level holds
+// all faces once), 20 more per face for the edge sorts, and 53 per vertex
+// for the subdivision and the vertex merge; the estimate rounds those up.
 std::string cannot_subdivide(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F) {
   const double nf = 4.0 * double(F.rows());
   const double nv = double(V.rows()) + 3.0 * double(F.rows());
@@ -76,7 +80,7 @@ std::string cannot_subdivide(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F)
     return "the next subdivision (" + std::to_string(std::int64_t(nf)) +
            " faces) would overflow 32-bit indices";
   const double levels = std::ceil(std::log2(std::max(nf / 100.0, 1.0))) + 1.0;
-  const double bytes = nv * 250.0 + double(F.rows()) * 400.0 + nf * (24.0 * levels + 48.0);
+  const double bytes = nf * (12.0 * levels + 24.0) + nv * 64.0;
   const double avail = available_bytes();
   if (bytes > avail)
     return "the next subdivision (" + std::to_string(std::int64_t(nf)) + " faces) needs about " +
@@ -125,6 +129,14 @@ void run_pass(const std::string& path, const Eigen::MatrixXd& V, const Eigen::Ma
 }  // namespace
 
 void test(std::string path, Eigen::MatrixXd& V, Eigen::MatrixXi& F) {
+  // The hierarchy is built by the whole team. Start it now, so that the
+  // threads' stacks are part of the address space in use when the first
+  // pass is judged.
+  int team = 0;
+#pragma omp parallel
+#pragma omp single
+  team = omp_get_num_threads();
+  (void)team;
   for (int pass = 0; pass < 10; ++pass) {
     if (pass > 0) {
       const std::string why = cannot_subdivide(V, F);

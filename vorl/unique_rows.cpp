@@ -1,30 +1,78 @@
 #include "vorl/unique_rows.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "vorl/SortableRow.h"
-#include "vorl/unique.h"
+#include "vorl/sort.h"
 
 namespace vorl {
 
+namespace {
+
+// The row orders of SortableRow over rows of equal length, read from a
+// contiguous copy: for ints the first unequal entry decides; for doubles the
+// order vorl::sort gives double rows (NaN after every number).
+inline bool row_less(const int* a, const int* b, Eigen::Index d) {
+  for (Eigen::Index i = 0; i < d; ++i)
+    if (a[i] != b[i]) return a[i] < b[i];
+  return false;
+}
+
+inline bool row_less(const double* a, const double* b, Eigen::Index d) {
+  for (Eigen::Index i = 0; i < d; ++i) {
+    if (sort_less(a[i], b[i])) return true;
+    if (sort_less(b[i], a[i])) return false;
+  }
+  return false;
+}
+
+template <typename Scalar>
+bool row_equal(const Scalar* a, const Scalar* b, Eigen::Index d) {
+  for (Eigen::Index i = 0; i < d; ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+// The same steps as vorl::unique over SortableRow: the same comparison sort
+// of positions under the same order, so the same permutation, ties
+// included; only the rows are not copied into vectors of their own.
 template <typename DerivedA, typename DerivedIA, typename DerivedIU>
 void unique_rows(const Eigen::PlainObjectBase<DerivedA>& A, Eigen::PlainObjectBase<DerivedA>& U,
                  Eigen::PlainObjectBase<DerivedIA>& IA, Eigen::PlainObjectBase<DerivedIU>& IU) {
-  using Row = Eigen::Matrix<typename DerivedA::Scalar, Eigen::Dynamic, 1>;
-  std::vector<SortableRow<Row>> rows(A.rows());
-  for (Eigen::Index i = 0; i < A.rows(); ++i) rows[i].data = A.row(i).transpose();
+  using Scalar = typename DerivedA::Scalar;
+  const size_t n = size_t(A.rows());
+  const Eigen::Index d = A.cols();
+  std::vector<Scalar> rows(n * size_t(d));
+  for (size_t i = 0; i < n; ++i)
+    for (Eigen::Index j = 0; j < d; ++j) rows[i * d + j] = A(Eigen::Index(i), j);
+  const Scalar* data = rows.data();
+  auto row = [&](size_t i) { return data + i * d; };
 
-  std::vector<SortableRow<Row>> distinct;
-  std::vector<size_t> ia, iu;
-  unique(rows, distinct, ia, iu);
+  std::vector<size_t> M(n);
+  for (size_t i = 0; i < n; ++i) M[i] = i;
+  std::sort(M.begin(), M.end(),
+            [&](const size_t a, const size_t b) { return row_less(row(a), row(b), d); });
 
-  const Eigen::Index d = static_cast<Eigen::Index>(distinct.size());
-  U.resize(d, A.cols());
-  for (Eigen::Index i = 0; i < d; ++i) U.row(i) = distinct[i].data.transpose();
-  IA.resize(d, 1);
-  for (Eigen::Index i = 0; i < d; ++i) IA(i) = static_cast<int>(ia[i]);
-  IU.resize(A.rows(), 1);
-  for (Eigen::Index p = 0; p < A.rows(); ++p) IU(p) = static_cast<int>(iu[p]);
+  // First sorted position of every run of equal rows; a row equal to
+  // nothing (NaN) is a run of its own.
+  std::vector<size_t> starts;
+  for (size_t k = 0; k < n; ++k)
+    if (starts.empty() || !row_equal(row(M[k]), row(M[starts.back()]), d)) starts.push_back(k);
+  const size_t runs = starts.size();
+
+  IU.resize(Eigen::Index(n), 1);
+  for (size_t k = 0, c = 0; k < n; ++k) {
+    if (c + 1 < runs && k == starts[c + 1]) ++c;
+    IU(Eigen::Index(M[k])) = int(c);
+  }
+  IA.resize(Eigen::Index(runs), 1);
+  U.resize(Eigen::Index(runs), d);
+  for (size_t i = 0; i < runs; ++i) {
+    IA(Eigen::Index(i)) = int(M[starts[i]]);
+    U.row(Eigen::Index(i)) = A.row(Eigen::Index(M[starts[i]]));
+  }
 }
 
 template void unique_rows<Eigen::MatrixXi, Eigen::VectorXi, Eigen::VectorXi>(

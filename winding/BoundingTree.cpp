@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <limits>
+#include <utility>
 
 #include "vorl/remove_duplicate_vertices.h"
+#include "winding/exterior_edges.h"
 #include "winding/gyvel.h"
 #include "winding/tesselate_boundary.h"
 
@@ -38,6 +40,13 @@ template <typename Point>
 BoundingTree<Point>::BoundingTree(const BoundingTree& parent_in, const Eigen::MatrixXi& F_in)
     : parent(&parent_in), V(parent_in.V), F(F_in) {
   tesselate_boundary(F, cap);
+}
+
+template <typename Point>
+BoundingTree<Point>::BoundingTree(const BoundingTree& parent_in, Eigen::MatrixXi&& F_in,
+                                  BoundaryOnly)
+    : parent(&parent_in), V(parent_in.V), F(std::move(F_in)) {
+  exterior_edges(F, cap);
 }
 
 template <typename Point>

@@ -72,6 +72,14 @@ class BoundingTree {
 
   // Debug listing of the faces of the subtree on standard output.
   void print(const char* prefix) const;
+
+ protected:
+  // A child whose cap is made later by the builder, so that the caps'
+  // rand() draws can keep creation order while subtrees are built in
+  // parallel. Takes F over; until the cap is made, `cap` holds
+  // exterior_edges(F).
+  struct BoundaryOnly {};
+  BoundingTree(const BoundingTree& parent, Eigen::MatrixXi&& F, BoundaryOnly);
 };
 
 extern template class BoundingTree<Eigen::Vector3d>;

@@ -1,9 +1,7 @@
 #include "winding/tesselate_boundary.h"
 
 #include <cstdlib>
-#include <vector>
 
-#include "vorl/list_to_matrix.h"
 #include "winding/exterior_edges.h"
 
 int fan_centre_index(int r, int edge_count) {
@@ -14,23 +12,33 @@ int fan_centre_index(int r, int edge_count) {
   return k;
 }
 
-void tesselate_boundary(const Eigen::MatrixXi& F, Eigen::MatrixXi& cap) {
-  const Eigen::MatrixXi E = exterior_edges(F);
+void cap_from_edges(const Eigen::MatrixXi& E, Eigen::Index cols, Eigen::MatrixXi& cap) {
   if (E.rows() == 0) {
-    cap.resize(0, F.cols());
+    cap.resize(0, cols);
     return;
   }
   const int k = fan_centre_index(std::rand(), static_cast<int>(E.rows()));
   const int c = E(k, 0);
 
-  std::vector<std::vector<int>> fan;
-  fan.reserve(E.rows());
+  Eigen::Index n = 0;
+  for (Eigen::Index e = 0; e < E.rows(); ++e) n += E(e, 0) != c && E(e, 1) != c;
+  // No triangle at all gives a 0 x 0 cap, as an empty list of rows would.
+  cap.resize(n, n > 0 ? 3 : 0);
+  Eigen::Index t = 0;
   for (Eigen::Index e = 0; e < E.rows(); ++e) {
     const int s = E(e, 0);
     const int d = E(e, 1);
-    if (s != c && d != c) fan.push_back({c, s, d});
+    if (s == c || d == c) continue;
+    cap(t, 0) = c;
+    cap(t, 1) = s;
+    cap(t, 2) = d;
+    ++t;
   }
-  vorl::list_to_matrix(fan, cap);
+}
+
+void tesselate_boundary(const Eigen::MatrixXi& F, Eigen::MatrixXi& cap) {
+  const Eigen::MatrixXi E = exterior_edges(F);
+  cap_from_edges(E, F.cols(), cap);
 }
 
 Eigen::MatrixXi tesselate_boundary(const Eigen::MatrixXi& F) {

@@ -16,6 +16,12 @@
 void tesselate_boundary(const Eigen::MatrixXi& F, Eigen::MatrixXi& cap);
 Eigen::MatrixXi tesselate_boundary(const Eigen::MatrixXi& F);
 
+// The same cap from E = exterior_edges(F) and cols = F.cols(), with the same
+// single rand() draw when E is not empty: for a caller that counts the edges
+// of many face lists first and takes the draws afterwards, in an order of
+// its own.
+void cap_from_edges(const Eigen::MatrixXi& E, Eigen::Index cols, Eigen::MatrixXi& cap);
+
 // Row of the boundary edge whose start is the fan centre, for a draw r in
 // 0 .. 2147483647 and edge_count > 0 boundary edges: (r / 2147483647) *
 // edge_count truncated, with the maximal draw, which would land one past the

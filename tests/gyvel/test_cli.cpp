@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../winding/meshes.h"
 #include "refused_meshes.h"
 #include "run_program.h"
 #include "test_util.h"
@@ -413,13 +414,15 @@ TEST(GyvelCli, TimingModeOnOneTriangle) {
   EXPECT_EQ(passes, 10);
 }
 
-// The sanitizers reserve far more address space than any limit leaves.
+// The sanitizers reserve far more address space than any limit leaves. The
+// hierarchy is built by the whole team, whose stacks count against the
+// limit, so the team is fixed at eight threads.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(GyvelCli, TimingModeStopsBeforeAPassThatDoesNotFit) {
   const std::string dir = fresh_dir("timing-limit");
   write(dir + "/tri.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
   // Pass 10 (262144 faces) does not fit in 120 MiB of address space.
-  const ProgramRun r = gyvel({dir + "/tri.off"}, ".", {}, 120ul << 20);
+  const ProgramRun r = gyvel({dir + "/tri.off"}, ".", {{"OMP_NUM_THREADS", "8"}}, 120ul << 20);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> lines;
   std::istringstream in(r.out);
@@ -430,5 +433,33 @@ TEST(GyvelCli, TimingModeStopsBeforeAPassThatDoesNotFit) {
   EXPECT_EQ(lines.back().rfind("stopping: the next subdivision (", 0), 0u) << lines.back();
   EXPECT_NE(lines.back().find("MiB available."), std::string::npos) << lines.back();
   for (size_t i = 0; i + 1 < lines.size(); i += 2) EXPECT_EQ(lines[i], "'" + dir + "/tri.off' ...");
+}
+
+// The estimate is what a pass takes, not twice that: under ulimit -v 400000
+// a closed 132-face mesh is run up to its 540,672-face subdivision (which
+// builds and queries in well under the limit), and the timing mode stops
+// only before the 2,162,688-face one, which would run out of memory.
+TEST(GyvelCli, TimingModeRunsEveryPassThatFits) {
+  const std::string dir = fresh_dir("timing-fits");
+  const vorl_test::Mesh m = vorl_test::uv_sphere(6, 12);
+  ASSERT_EQ(m.F.rows(), 132);
+  std::ostringstream off;
+  off.precision(17);
+  off << "OFF\n" << m.V.rows() << " " << m.F.rows() << " 0\n";
+  for (Eigen::Index i = 0; i < m.V.rows(); ++i)
+    off << m.V(i, 0) << " " << m.V(i, 1) << " " << m.V(i, 2) << "\n";
+  for (Eigen::Index f = 0; f < m.F.rows(); ++f)
+    off << "3 " << m.F(f, 0) << " " << m.F(f, 1) << " " << m.F(f, 2) << "\n";
+  write(dir + "/sphere.off", off.str());
+  const ProgramRun r =
+      gyvel({dir + "/sphere.off"}, ".", {{"OMP_NUM_THREADS", "8"}}, 400000ul << 10);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 15u) << r.out;
+  EXPECT_EQ(lines[13].rfind("270338 540672 ", 0), 0u) << lines[13];
+  EXPECT_EQ(lines[14].rfind("stopping: the next subdivision (2162688 faces) needs about ", 0), 0u)
+      << lines[14];
 }
 #endif

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "vorl/SortableRow.h"
 #include "vorl/unique.h"
@@ -213,6 +216,55 @@ TEST(UniqueRows, RowsHoldingNaNStayInBounds) {
   EXPECT_EQ(U.rows(), 1);
   EXPECT_EQ(IA, (MatrixXi{{0}}));
   EXPECT_EQ(IU, (MatrixXi{{0}}));
+}
+
+// The matrix forms sort positions of the rows in place of row copies; they
+// must give exactly what the list form over SortableRow gives, down to which
+// of several equal rows represents them (it decides the sign of zeros in U)
+// and the order of rows holding NaN.
+template <typename M, typename I>
+void expect_same_as_list_form(const M& A) {
+  using Row = SortableRow<Eigen::Matrix<typename M::Scalar, Eigen::Dynamic, 1>>;
+  std::vector<Row> rows(A.rows());
+  for (Eigen::Index i = 0; i < A.rows(); ++i) rows[i].data = A.row(i).transpose();
+  std::vector<Row> distinct;
+  std::vector<size_t> ia, iu;
+  vorl::unique(rows, distinct, ia, iu);
+  M U;
+  I IA, IU;
+  vorl::unique_rows(A, U, IA, IU);
+  ASSERT_EQ(size_t(U.rows()), distinct.size());
+  ASSERT_EQ(size_t(IA.size()), ia.size());
+  ASSERT_EQ(size_t(IU.size()), iu.size());
+  for (size_t i = 0; i < ia.size(); ++i) {
+    ASSERT_EQ(size_t(IA(i)), ia[i]) << "representative " << i;
+    const auto expected = distinct[i].data;
+    ASSERT_EQ(0, std::memcmp(U.row(i).transpose().eval().data(), expected.data(),
+                             sizeof(typename M::Scalar) * expected.size()))
+        << "row " << i;
+  }
+  for (size_t p = 0; p < iu.size(); ++p) ASSERT_EQ(size_t(IU(p)), iu[p]) << "position " << p;
+}
+
+TEST(UniqueRows, SameResultAsTheListForm) {
+  std::mt19937 gen(2027);
+  // Few distinct values, so that most rows tie with many others.
+  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN};
+  std::uniform_int_distribution<int> pick(0, 4);
+  for (int n : {0, 1, 2, 17, 40, 300, 5000})
+    for (int d : {1, 3}) {
+      SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(d));
+      MatrixXd A(n, d);
+      MatrixXi Ai(n, d);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < d; ++j) {
+          const int k = pick(gen);
+          A(i, j) = values[k];
+          Ai(i, j) = k - 2;
+        }
+      expect_same_as_list_form<MatrixXd, MatrixXi>(A);
+      expect_same_as_list_form<MatrixXi, VectorXi>(Ai);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <Eigen/Core>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 // Mesh and combined(); by path, so the benchmark finds it too.
@@ -89,6 +90,36 @@ inline Mesh without_faces(const Mesh& m, const std::vector<int>& drop) {
     r.F.row(k++) = m.F.row(f);
   }
   return r;
+}
+
+// The faces shuffled, so that splits see an unordered list (our own LCG).
+inline Mesh shuffled(Mesh m, unsigned seed) {
+  unsigned long long s = seed;
+  for (Eigen::Index i = m.F.rows() - 1; i > 0; --i) {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    const Eigen::Index j = Eigen::Index((s >> 33) % (unsigned long long)(i + 1));
+    m.F.row(i).swap(m.F.row(j));
+  }
+  return m;
+}
+
+// Every step-th face (from the first) with its orientation reversed.
+inline Mesh with_reversed_faces(Mesh m, int step) {
+  for (Eigen::Index f = 0; f < m.F.rows(); f += step) std::swap(m.F(f, 0), m.F(f, 2));
+  return m;
+}
+
+// A triangle soup: every face with its own copies of its corners.
+inline Mesh soup(const Mesh& m) {
+  Mesh s;
+  s.V.resize(3 * m.F.rows(), 3);
+  s.F.resize(m.F.rows(), 3);
+  for (Eigen::Index f = 0; f < m.F.rows(); ++f)
+    for (int c = 0; c < 3; ++c) {
+      s.V.row(3 * f + c) = m.V.row(m.F(f, c));
+      s.F(f, c) = int(3 * f + c);
+    }
+  return s;
 }
 
 // Points drawn uniformly from the box lo..hi with a fixed seed (an LCG of

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <random>
+#include <string>
 
 #include "winding/exterior_edges.h"
 
@@ -47,46 +50,79 @@ TEST(ExteriorEdges, NetBoundaryOfSmallMeshes) {
 
 // Against a reference that walks each face's corners directly: the net count
 // of every undirected edge is what E lists, and E comes in key order.
+void expect_matches_direct_count(const MatrixXi& F) {
+  std::map<std::pair<int, int>, int> net;
+  for (int i = 0; i < F.rows(); ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int a = F(i, j), b = F(i, (j + 1) % 3);
+      if (a < b) {
+        ++net[{a, b}];
+      } else {
+        --net[{b, a}];  // a zero-length edge counts down
+      }
+    }
+  }
+  std::map<std::pair<int, int>, int> listed;
+  const MatrixXi E = exterior_edges(F);
+  ASSERT_EQ(E.cols(), 2);
+  std::pair<int, int> previous(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+  for (int r = 0; r < E.rows(); ++r) {
+    const int a = E(r, 0), b = E(r, 1);
+    const std::pair<int, int> key(std::min(a, b), std::max(a, b));
+    ASSERT_LE(previous, key) << "rows out of key order at " << r;
+    previous = key;
+    listed[key] += a < b ? 1 : -1;
+  }
+  for (const auto& entry : net) {
+    if (entry.second == 0) continue;
+    EXPECT_EQ(listed[entry.first], entry.second)
+        << "edge " << entry.first.first << "-" << entry.first.second;
+  }
+  for (const auto& entry : listed) {
+    const auto it = net.find(entry.first);
+    EXPECT_TRUE(it != net.end() && it->second == entry.second)
+        << "edge " << entry.first.first << "-" << entry.first.second;
+  }
+}
+
 TEST(ExteriorEdges, MatchesDirectCountOnRandomSoups) {
   std::mt19937 gen(20261221);
   for (int trial = 0; trial < 200; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
     const int nv = 2 + trial % 7;
     const int nf = trial % 13;
     std::uniform_int_distribution<int> vertex(0, nv - 1);
     MatrixXi F(nf, 3);
     for (int i = 0; i < nf; ++i)
       for (int j = 0; j < 3; ++j) F(i, j) = vertex(gen);
-
-    std::map<std::pair<int, int>, int> net;
-    for (int i = 0; i < nf; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        const int a = F(i, j), b = F(i, (j + 1) % 3);
-        if (a < b) {
-          ++net[{a, b}];
-        } else {
-          --net[{b, a}];  // a zero-length edge counts down
-        }
-      }
+    expect_matches_direct_count(F);
+  }
+  // Long lists, with few or many distinct indices, and indices far from 0
+  // or spread over the whole int range.
+  const int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    int faces, lo, hi;
+  } cases[] = {
+      {"many repeats", 6000, 0, 30},
+      {"mostly distinct", 6000, 0, 9000},
+      {"negative", 3000, -1000000000, -999990000},
+      {"near the top", 3000, highest - 4000, highest},
+      {"whole range", 3000, lowest, highest},
+      {"whole range, small", 40, lowest, highest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uniform_int_distribution<int> vertex(c.lo, c.hi);
+    MatrixXi F(c.faces, 3);
+    for (int i = 0; i < c.faces; ++i)
+      for (int j = 0; j < 3; ++j) F(i, j) = vertex(gen);
+    // Some faces traversed both ways and twice, so edges cancel and repeat.
+    for (int i = 0; i + 3 < c.faces; i += 9) {
+      F.row(i + 1) << F(i, 0), F(i, 2), F(i, 1);
+      F.row(i + 2) = F.row(i);
     }
-    std::map<std::pair<int, int>, int> listed;
-    const MatrixXi E = exterior_edges(F);
-    std::pair<int, int> previous(-1, -1);
-    for (int r = 0; r < E.rows(); ++r) {
-      const int a = E(r, 0), b = E(r, 1);
-      const std::pair<int, int> key(std::min(a, b), std::max(a, b));
-      EXPECT_LE(previous, key) << "trial " << trial << ": rows out of key order";
-      previous = key;
-      listed[key] += a < b ? 1 : -1;
-    }
-    for (const auto& entry : net) {
-      if (entry.second == 0) continue;
-      EXPECT_EQ(listed[entry.first], entry.second)
-          << "trial " << trial << " edge " << entry.first.first << "-" << entry.first.second;
-    }
-    for (const auto& entry : listed) {
-      const auto it = net.find(entry.first);
-      EXPECT_TRUE(it != net.end() && it->second == entry.second) << "trial " << trial;
-    }
+    expect_matches_direct_count(F);
   }
 }
 

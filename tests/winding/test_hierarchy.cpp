@@ -122,17 +122,6 @@ void expect_matches_brute_force(const Mesh& m) {
   EXPECT_GT(compared, 400);
 }
 
-// Shuffles faces so that splits see an unordered list, with our own LCG.
-Mesh shuffled(Mesh m, unsigned seed) {
-  unsigned long long s = seed;
-  for (Eigen::Index i = m.F.rows() - 1; i > 0; --i) {
-    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-    const Eigen::Index j = Eigen::Index((s >> 33) % (unsigned long long)(i + 1));
-    m.F.row(i).swap(m.F.row(j));
-  }
-  return m;
-}
-
 // A flat n x n grid of unit squares in z = 0 with the squares of `holes`
 // (row-major cell numbers) left out.
 Mesh flat_grid(int n, const std::vector<int>& holes) {
@@ -158,23 +147,12 @@ Mesh flat_grid(int n, const std::vector<int>& holes) {
 }  // namespace
 
 TEST(Hierarchy, MatchesBruteForceOnAssortedMeshes) {
-  const Mesh sphere = shuffled(vorl_test::uv_sphere(32, 33), 3);  // 2048 faces, closed
+  const Mesh sphere = vorl_test::shuffled(vorl_test::uv_sphere(32, 33), 3);  // 2048 faces, closed
   std::vector<int> holes;
   for (int f = 100; f < 2048; f += 173) holes.push_back(f);
   const Mesh open = vorl_test::without_faces(sphere, holes);
-  // Every seventh face reversed.
-  Mesh inconsistent = sphere;
-  for (Eigen::Index f = 0; f < inconsistent.F.rows(); f += 7)
-    std::swap(inconsistent.F(f, 0), inconsistent.F(f, 2));
-  // A triangle soup: every face with its own copies of its corners.
-  Mesh soup;
-  soup.V.resize(3 * open.F.rows(), 3);
-  soup.F.resize(open.F.rows(), 3);
-  for (Eigen::Index f = 0; f < open.F.rows(); ++f)
-    for (int c = 0; c < 3; ++c) {
-      soup.V.row(3 * f + c) = open.V.row(open.F(f, c));
-      soup.F(f, c) = int(3 * f + c);
-    }
+  const Mesh inconsistent = vorl_test::with_reversed_faces(sphere, 7);
+  const Mesh soup = vorl_test::soup(open);
   // Degenerate faces: repeated corners, collinear corners, a duplicated face.
   Mesh degenerate = open;
   degenerate.V.conservativeResize(open.V.rows() + 1, 3);

@@ -2,6 +2,7 @@
 // allocation through operator new is failed in turn (a sample of them) and
 // the live count must come back to where it was.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -41,29 +42,47 @@ void operator delete(void* p, std::size_t) noexcept { release(p); }
 void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 TEST(HierarchyAllocation, FailedBuildLeaksNothing) {
-  // Open, so every node has a cap; 800 faces, so the tree has inner nodes.
-  const vorl_test::Mesh m =
-      vorl_test::without_faces(vorl_test::uv_sphere(20, 21), {5, 77, 300, 301, 640});
-  made = 0;
-  {
-    AABB<Eigen::Vector3d> root(m.V, m.F);
-    root.grow();
-    ASSERT_FALSE(root.children.empty());
-  }
-  const long total = made.load();
-  ASSERT_GT(total, 100);
-  int failed = 0;
-  for (long k = 0; k < total; k += 1 + total / 300) {
-    const long before = live.load();
-    countdown = k;
-    try {
+  // Open, so every node has a cap. 800 faces give a tree with inner nodes
+  // built on one thread; 8000 faces on 8 threads fail inside subtrees that
+  // other threads are building.
+  struct Case {
+    const char* name;
+    vorl_test::Mesh mesh;
+    int threads;
+  } cases[] = {
+      {"800 faces", vorl_test::without_faces(vorl_test::uv_sphere(20, 21), {5, 77, 300, 301, 640}),
+       1},
+      {"8000 faces",
+       vorl_test::without_faces(vorl_test::uv_sphere(64, 64), {5, 77, 300, 301, 640, 4000, 7000}),
+       8},
+  };
+  const int old_threads = omp_get_max_threads();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    omp_set_num_threads(c.threads);
+    const vorl_test::Mesh& m = c.mesh;
+    made = 0;
+    {
       AABB<Eigen::Vector3d> root(m.V, m.F);
       root.grow();
-    } catch (const std::bad_alloc&) {
-      ++failed;
+      ASSERT_FALSE(root.children.empty());
     }
-    countdown = -1;
-    ASSERT_EQ(live.load(), before) << "allocation " << k << " failed";
+    const long total = made.load();
+    ASSERT_GT(total, 100);
+    int failed = 0;
+    for (long k = 0; k < total; k += 1 + total / 300) {
+      const long before = live.load();
+      countdown = k;
+      try {
+        AABB<Eigen::Vector3d> root(m.V, m.F);
+        root.grow();
+      } catch (const std::bad_alloc&) {
+        ++failed;
+      }
+      countdown = -1;
+      ASSERT_EQ(live.load(), before) << "allocation " << k << " failed";
+    }
+    EXPECT_GT(failed, 100);
   }
-  EXPECT_GT(failed, 100);
+  omp_set_num_threads(old_threads);
 }
