@@ -288,6 +288,31 @@ void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& obje
   }
 }
 
+namespace {
+
+// The output numbers of one finished triangulation's vertices, sorted by the
+// exact lexicographic order of their 3D positions. A triangulation holds at
+// most one vertex at a point, so a lookup finds the same vertex as a scan in
+// iteration order would, with O(log n) exact comparisons instead of n.
+typedef std::vector<std::pair<SkorrelMesh::Point_3, int>> PositionIndex;
+
+bool position_less(const std::pair<SkorrelMesh::Point_3, int>& a,
+                   const std::pair<SkorrelMesh::Point_3, int>& b) {
+  return CGAL::lexicographically_xyz_smaller(a.first, b.first);
+}
+
+// The number of the vertex at exactly p, or -1.
+int find_position(const PositionIndex& index, const SkorrelMesh::Point_3& p) {
+  const auto it = std::lower_bound(
+      index.begin(), index.end(), p,
+      [](const std::pair<SkorrelMesh::Point_3, int>& w, const SkorrelMesh::Point_3& q) {
+        return CGAL::lexicographically_xyz_smaller(w.first, q);
+      });
+  return it != index.end() && it->first == p ? it->second : -1;
+}
+
+}  // namespace
+
 void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
   if (vertices.cols() < 3 || faces.cols() < 3) {
     // Nothing took part in the search.
@@ -299,9 +324,9 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
   const int n_vertices = static_cast<int>(vertices.rows());
   std::vector<CDT> cdts(n_offending);
   std::vector<Plane_3> planes(n_offending);
-  // Per slot, the 3D position and output number of every finite vertex, in
-  // the triangulation's iteration order: what neighbours search for reuse.
-  std::vector<std::vector<std::pair<Point_3, int>>> numbered(n_offending);
+  // Per slot, once its triangulation is numbered: what later neighbours
+  // search for a vertex to reuse.
+  std::vector<PositionIndex> numbered(n_offending);
   std::vector<Point_3> new_points;
   std::vector<Eigen::MatrixXi> new_faces(n_offending);
   int new_face_rows = 0;
@@ -314,6 +339,8 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
     planes[i] = Plane_3(T.vertex(0), T.vertex(1), T.vertex(2));
 
     std::unordered_map<const CDT::Vertex*, int> number;
+    PositionIndex& index = numbered[i];
+    index.reserve(cdt.number_of_vertices());
     int j = 0;
     for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v, ++j) {
       const Point_3 p = planes[i].to_3d(v->point());
@@ -329,17 +356,13 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
 #endif
         id = faces(o, j);
       } else {
-        // Only faces across one of o's edges can hold the same point.
+        // Only faces across one of o's edges can hold the same point; the
+        // first of them, edge by edge and in marking order, that has it wins.
         for (int k = 0; k < 3 && id < 0; ++k) {
           const auto key = edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3));
           for (const int g : edge_faces[key]) {
             if (g == o) continue;
-            for (const auto& w : numbered[offending_slot[g]]) {
-              if (w.first == p) {
-                id = w.second;
-                break;
-              }
-            }
+            id = find_position(numbered[offending_slot[g]], p);
             if (id >= 0) break;
           }
         }
@@ -349,8 +372,9 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
         }
       }
       number[&*v] = id;
-      numbered[i].emplace_back(p, id);
+      index.emplace_back(p, id);
     }
+    std::sort(index.begin(), index.end(), position_less);
 
     Eigen::MatrixXi& rows = new_faces[i];
     rows.resize(cdt.number_of_faces(), 3);
