@@ -31,8 +31,12 @@ auto rational_to_double(const Q& q, ...) -> decltype(mpq_get_d(q.backend().data(
   return mpq_get_d(q.backend().data());
 }
 
-double exact_to_double(const SkorrelMesh::Kernel::FT& x) {
-  return rational_to_double(CGAL::exact(x), 0);
+// Appends the exact point's coordinates, each rounded toward zero.
+void append_rounded(const SkorrelMesh::Point_3& p, std::vector<double>& out) {
+  const auto& e = CGAL::exact(p);
+  out.push_back(rational_to_double(e.x(), 0));
+  out.push_back(rational_to_double(e.y(), 0));
+  out.push_back(rational_to_double(e.z(), 0));
 }
 
 SkorrelMesh::EdgeKey edge_key(int a, int b) { return std::minmax(a, b); }
@@ -322,84 +326,106 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
   }
   const int n_offending = static_cast<int>(offending_faces.size());
   const int n_vertices = static_cast<int>(vertices.rows());
-  std::vector<CDT> cdts(n_offending);
-  std::vector<Plane_3> planes(n_offending);
-  // Per slot, once its triangulation is numbered: what later neighbours
-  // search for a vertex to reuse.
+
+  // A triangulation is only ever searched from the faces across its edges
+  // that come later in slot order; last_reader is the latest of them, so an
+  // index is built only when some face will search it and is dropped after
+  // that face.
+  std::vector<int> last_reader(n_offending, -1);
+  for (const auto& e : edge_faces) {
+    int latest = -1;
+    for (const int g : e.second) latest = std::max(latest, offending_slot[g]);
+    for (const int g : e.second) {
+      int& reader = last_reader[offending_slot[g]];
+      reader = std::max(reader, latest);
+    }
+  }
   std::vector<PositionIndex> numbered(n_offending);
-  std::vector<Point_3> new_points;
-  std::vector<Eigen::MatrixXi> new_faces(n_offending);
-  int new_face_rows = 0;
+  // Rounded as soon as they are numbered, so that no exact value is kept
+  // longer than the index needs it; three per new vertex, three per new
+  // triangle in slot order.
+  std::vector<double> new_points;
+  std::vector<int> new_faces;
 
   for (int i = 0; i < n_offending; ++i) {
     const int o = offending_faces[i];
     const Triangle_3& T = triangles[o];
-    CDT& cdt = cdts[i];
+    // Each triangulation lives only while its face is numbered: later faces
+    // search the index, never the triangulation.
+    CDT cdt;
     projected_delaunay(T, face_objects[o], cdt);
-    planes[i] = Plane_3(T.vertex(0), T.vertex(1), T.vertex(2));
+    const Plane_3 plane(T.vertex(0), T.vertex(1), T.vertex(2));
+    const std::list<int>* across[3];
+    for (int k = 0; k < 3; ++k)
+      across[k] = &edge_faces[edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3))];
+    const bool searched = last_reader[i] > i;
 
+    PositionIndex index;
+    if (searched) index.reserve(cdt.number_of_vertices());
     std::unordered_map<const CDT::Vertex*, int> number;
-    PositionIndex& index = numbered[i];
-    index.reserve(cdt.number_of_vertices());
+    number.reserve(cdt.number_of_vertices());
     int j = 0;
     for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v, ++j) {
-      const Point_3 p = planes[i].to_3d(v->point());
       int id = -1;
       if (j < 3) {
         // The corners went in first into an empty triangulation.
 #ifdef VORL_INVARIANTS
-        if (!(v->point() == planes[i].to_2d(T.vertex(j)))) {
+        if (!(v->point() == plane.to_2d(T.vertex(j)))) {
           std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
                     << " is not its corner " << j << std::endl;
           std::abort();
         }
 #endif
         id = faces(o, j);
+        // The corner lies on the plane, so it is its own lift.
+        if (searched) index.emplace_back(T.vertex(j), id);
       } else {
+        const Point_3 p = plane.to_3d(v->point());
         // Only faces across one of o's edges can hold the same point; the
         // first of them, edge by edge and in marking order, that has it wins.
         for (int k = 0; k < 3 && id < 0; ++k) {
-          const auto key = edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3));
-          for (const int g : edge_faces[key]) {
+          for (const int g : *across[k]) {
             if (g == o) continue;
             id = find_position(numbered[offending_slot[g]], p);
             if (id >= 0) break;
           }
         }
         if (id < 0) {
-          id = n_vertices + static_cast<int>(new_points.size());
-          new_points.push_back(p);
+          id = n_vertices + static_cast<int>(new_points.size() / 3);
+          append_rounded(p, new_points);
         }
+        if (searched) index.emplace_back(p, id);
       }
       number[&*v] = id;
-      index.emplace_back(p, id);
     }
-    std::sort(index.begin(), index.end(), position_less);
+    if (searched) {
+      std::sort(index.begin(), index.end(), position_less);
+      numbered[i].swap(index);
+    }
 
-    Eigen::MatrixXi& rows = new_faces[i];
-    rows.resize(cdt.number_of_faces(), 3);
-    int r = 0;
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f, ++r)
-      for (int c = 0; c < 3; ++c) rows(r, c) = number[&*f->vertex(c)];
-    new_face_rows += r;
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+      for (int c = 0; c < 3; ++c) new_faces.push_back(number[&*f->vertex(c)]);
+
+    // Indexes whose last reader this face was are no longer needed.
+    for (int k = 0; k < 3; ++k)
+      for (const int g : *across[k]) {
+        const int s = offending_slot[g];
+        if (s < i && last_reader[s] == i) PositionIndex().swap(numbered[s]);
+      }
   }
 
   const int n_faces = static_cast<int>(faces.rows());
-  FF.resize(n_faces - n_offending + new_face_rows, 3);
+  const int n_new_faces = static_cast<int>(new_faces.size() / 3);
+  FF.resize(n_faces - n_offending + n_new_faces, 3);
   int r = 0;
   for (int f = 0; f < n_faces; ++f)
     if (!is_offending[f]) FF.row(r++) = faces.row(f).head<3>();
-  for (const Eigen::MatrixXi& rows : new_faces) {
-    FF.middleRows(r, rows.rows()) = rows;
-    r += rows.rows();
-  }
+  for (int t = 0; t < n_new_faces; ++t, ++r)
+    for (int c = 0; c < 3; ++c) FF(r, c) = new_faces[3 * t + c];
 
-  VV.resize(n_vertices + new_points.size(), 3);
+  const int n_new_points = static_cast<int>(new_points.size() / 3);
+  VV.resize(n_vertices + n_new_points, 3);
   VV.topRows(n_vertices) = vertices.leftCols<3>();
-  for (std::size_t k = 0; k < new_points.size(); ++k) {
-    const Point_3& p = new_points[k];
-    VV(n_vertices + k, 0) = exact_to_double(p.x());
-    VV(n_vertices + k, 1) = exact_to_double(p.y());
-    VV(n_vertices + k, 2) = exact_to_double(p.z());
-  }
+  for (int k = 0; k < n_new_points; ++k)
+    for (int c = 0; c < 3; ++c) VV(n_vertices + k, c) = new_points[3 * k + c];
 }
