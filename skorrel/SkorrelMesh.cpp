@@ -265,6 +265,11 @@ void constrain(SkorrelMesh::CDT& cdt, const SkorrelMesh::Point_2& a,
 }  // namespace
 
 void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt) {
+  projected_delaunay(A, objects, cdt, nullptr);
+}
+
+void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt,
+                                     Images* images) {
   const Plane_3 P(A.vertex(0), A.vertex(1), A.vertex(2));
   const CDT::Vertex_handle h0 = cdt.insert(P.to_2d(A.vertex(0)));
   const CDT::Vertex_handle h1 = cdt.insert(P.to_2d(A.vertex(1)));
@@ -273,19 +278,24 @@ void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& obje
   cdt.insert_constraint(h2, h0);
   cdt.insert_constraint(h0, h1);
 
+  auto project = [&](const Point_3& q) {
+    const Point_2 p = P.to_2d(q);
+    if (images) images->emplace_back(p, q);
+    return p;
+  };
   for (const CGAL::Object& obj : objects) {
     if (const Point_3* q = CGAL::object_cast<Point_3>(&obj)) {
-      cdt.insert(P.to_2d(*q));
+      cdt.insert(project(*q));
     } else if (const Segment_3* s = CGAL::object_cast<Segment_3>(&obj)) {
-      constrain(cdt, P.to_2d(s->source()), P.to_2d(s->target()));
+      constrain(cdt, project(s->source()), project(s->target()));
     } else if (const Triangle_3* t = CGAL::object_cast<Triangle_3>(&obj)) {
       for (int k = 0; k < 3; ++k)
-        constrain(cdt, P.to_2d(t->vertex(k)), P.to_2d(t->vertex((k + 1) % 3)));
+        constrain(cdt, project(t->vertex(k)), project(t->vertex((k + 1) % 3)));
     } else if (const std::vector<Point_3>* poly = CGAL::object_cast<std::vector<Point_3>>(&obj)) {
       // Coplanar overlap: imprint the outline of the shared polygon.
       const std::size_t n = poly->size();
       for (std::size_t k = 0; k < n; ++k)
-        constrain(cdt, P.to_2d((*poly)[k]), P.to_2d((*poly)[(k + 1) % n]));
+        constrain(cdt, project((*poly)[k]), project((*poly)[(k + 1) % n]));
     } else {
       std::cerr << "Skipping an intersection piece of unknown kind." << std::endl;
     }
@@ -353,8 +363,18 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
     // Each triangulation lives only while its face is numbered: later faces
     // search the index, never the triangulation.
     CDT cdt;
-    projected_delaunay(T, face_objects[o], cdt);
+    Images images;
+    projected_delaunay(T, face_objects[o], cdt, &images);
     const Plane_3 plane(T.vertex(0), T.vertex(1), T.vertex(2));
+    // A vertex holding a projected piece point (not one made where two
+    // constraints cross) lies exactly at that piece point, the pieces being
+    // in the face's plane: this spares lifting it back and evaluating the
+    // lift exactly to round it. `images` keeps the 2D points alive, so no
+    // other point can take their identity.
+    std::vector<std::pair<std::ptrdiff_t, const Point_3*>> lifted;
+    lifted.reserve(images.size());
+    for (const auto& image : images) lifted.emplace_back(image.first.id(), &image.second);
+    std::sort(lifted.begin(), lifted.end());
     const std::list<int>* across[3];
     for (int k = 0; k < 3; ++k)
       across[k] = &edge_faces[edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3))];
@@ -380,7 +400,18 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
         // The corner lies on the plane, so it is its own lift.
         if (searched) index.emplace_back(T.vertex(j), id);
       } else {
-        const Point_3 p = plane.to_3d(v->point());
+        const auto known =
+            std::lower_bound(lifted.begin(), lifted.end(),
+                             std::make_pair(v->point().id(), static_cast<const Point_3*>(nullptr)));
+        const bool projected = known != lifted.end() && known->first == v->point().id();
+        const Point_3 p = projected ? *known->second : plane.to_3d(v->point());
+#ifdef VORL_INVARIANTS
+        if (projected && !(plane.to_3d(v->point()) == p)) {
+          std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
+                    << " is not where its point was projected from" << std::endl;
+          std::abort();
+        }
+#endif
         // Only faces across one of o's edges can hold the same point; the
         // first of them, edge by edge and in marking order, that has it wins.
         for (int k = 0; k < 3 && id < 0; ++k) {

@@ -102,6 +102,12 @@ class SkorrelMesh {
   void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt);
 
  private:
+  // 2D points inserted into a triangulation, each with the 3D point it is
+  // the projection of.
+  typedef std::vector<std::pair<Point_2, Point_3>> Images;
+  // projected_delaunay, also listing in *images (unless null) every piece
+  // point it projects.
+  void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt, Images* images);
   // Whether corner i of face fa and corner j of face fb are the same point.
   bool same_position(int fa, int i, int fb, int j) const;
   // Corner c of face f as the doubles it was built from. The exact
