@@ -52,6 +52,7 @@ struct Input {
 struct Result {
   double seconds = 0;
   long count = 0;
+  long faces = 0;  // of the input mesh
   long peak_kb = 0, input_kb = 0;
 };
 
@@ -63,6 +64,8 @@ long max_rss_kb() {
 
 // Runs job(mesh, result) in a child on a freshly built mesh; the child's
 // peak resident size before and after the job comes back with its result.
+// A child starts out with its parent's resident size, so the parent never
+// builds a mesh itself.
 template <class Job>
 Result in_child(const Input& in, Job job) {
   int fd[2];
@@ -72,6 +75,7 @@ Result in_child(const Input& in, Job job) {
     close(fd[0]);
     const skorrel_meshes::Mesh m = in.build();
     Result r;
+    r.faces = m.F.rows();
     r.input_kb = max_rss_kb();
     job(m, r);
     r.peak_kb = max_rss_kb();
@@ -133,13 +137,10 @@ int main(int argc, char** argv) {
               "box pairs", "pairs", "boxes s", "skorrel s", "box pairs/s", "CGAL s", "box pairs/s",
               "ratio");
   for (const Input& in : inputs) {
-    long faces = 0, boxes = 0;
-    double box_seconds = 0;
-    {
-      const skorrel_meshes::Mesh m = in.build();
-      faces = m.F.rows();
-      boxes = skorrel_bench::box_pairs(m.V, m.F, now, &box_seconds);
-    }
+    const Result box = in_child(in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
+      r.count = skorrel_bench::box_pairs(mesh.V, mesh.F, now, &r.seconds);
+    });
+    const long faces = box.faces, boxes = box.count;
     const int reps = faces > 500000 ? 1 : 3;
     const Result ours = best_of(reps, in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
       SkorrelParam params;
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
       r.count = skorrel_bench::cgal_self_intersections(mesh.V, mesh.F, now, &r.seconds);
     });
     std::printf("%-12s %9ld %10ld %7ld %8.4f | %10.4f %12.3g | %10.4f %12.3g | %6.2f%s\n",
-                in.name.c_str(), faces, boxes, ours.count, box_seconds, ours.seconds,
+                in.name.c_str(), faces, boxes, ours.count, box.seconds, ours.seconds,
                 boxes / ours.seconds, cgal.seconds, boxes / cgal.seconds,
                 ours.seconds / cgal.seconds,
                 ours.count == cgal.count ? "" : "  (pair counts differ)");
@@ -172,10 +173,10 @@ int main(int argc, char** argv) {
     const Result cgal = in_child(in, [](const skorrel_meshes::Mesh& mesh, Result& r) {
       r.count = skorrel_bench::cgal_autorefine(mesh.V, mesh.F, now, &r.seconds);
     });
-    std::printf("%-12s %9d | %10.4f %9ld %7.1f (%6.1f) | %10.4f %9ld %7.1f (%6.1f)\n",
-                in.name.c_str(), 20 * 2 * in.n * in.n, ours.seconds, ours.count,
-                ours.peak_kb / 1024.0, ours.input_kb / 1024.0, cgal.seconds, cgal.count,
-                cgal.peak_kb / 1024.0, cgal.input_kb / 1024.0);
+    std::printf("%-12s %9ld | %10.4f %9ld %7.1f (%6.1f) | %10.4f %9ld %7.1f (%6.1f)\n",
+                in.name.c_str(), ours.faces, ours.seconds, ours.count, ours.peak_kb / 1024.0,
+                ours.input_kb / 1024.0, cgal.seconds, cgal.count, cgal.peak_kb / 1024.0,
+                cgal.input_kb / 1024.0);
     std::fflush(stdout);
   }
 
