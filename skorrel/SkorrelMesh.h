@@ -27,6 +27,10 @@
 // V must be #V x 3 and F #F x 3. Faces with an index out of range, a repeated
 // index, a corner that is not finite or collinear corners are reported on
 // standard error and left out of the search; they never become offending.
+//
+// The re-triangulation holds one face's triangulation at a time; a new vertex
+// looks for a vertex to reuse in the faces across its face's edges at a cost
+// of O(log n) exact comparisons per face, n that face's vertex count.
 class SkorrelMesh {
  public:
   typedef CGAL::Epeck Kernel;
