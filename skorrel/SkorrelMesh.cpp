@@ -31,8 +31,12 @@ auto rational_to_double(const Q& q, ...) -> decltype(mpq_get_d(q.backend().data(
   return mpq_get_d(q.backend().data());
 }
 
-double exact_to_double(const SkorrelMesh::Kernel::FT& x) {
-  return rational_to_double(CGAL::exact(x), 0);
+// Appends the exact point's coordinates, each rounded toward zero.
+void append_rounded(const SkorrelMesh::Point_3& p, std::vector<double>& out) {
+  const auto& e = CGAL::exact(p);
+  out.push_back(rational_to_double(e.x(), 0));
+  out.push_back(rational_to_double(e.y(), 0));
+  out.push_back(rational_to_double(e.z(), 0));
 }
 
 SkorrelMesh::EdgeKey edge_key(int a, int b) { return std::minmax(a, b); }
@@ -261,6 +265,11 @@ void constrain(SkorrelMesh::CDT& cdt, const SkorrelMesh::Point_2& a,
 }  // namespace
 
 void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt) {
+  projected_delaunay(A, objects, cdt, nullptr);
+}
+
+void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt,
+                                     Images* images) {
   const Plane_3 P(A.vertex(0), A.vertex(1), A.vertex(2));
   const CDT::Vertex_handle h0 = cdt.insert(P.to_2d(A.vertex(0)));
   const CDT::Vertex_handle h1 = cdt.insert(P.to_2d(A.vertex(1)));
@@ -269,24 +278,54 @@ void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& obje
   cdt.insert_constraint(h2, h0);
   cdt.insert_constraint(h0, h1);
 
+  auto project = [&](const Point_3& q) {
+    const Point_2 p = P.to_2d(q);
+    if (images) images->emplace_back(p, q);
+    return p;
+  };
   for (const CGAL::Object& obj : objects) {
     if (const Point_3* q = CGAL::object_cast<Point_3>(&obj)) {
-      cdt.insert(P.to_2d(*q));
+      cdt.insert(project(*q));
     } else if (const Segment_3* s = CGAL::object_cast<Segment_3>(&obj)) {
-      constrain(cdt, P.to_2d(s->source()), P.to_2d(s->target()));
+      constrain(cdt, project(s->source()), project(s->target()));
     } else if (const Triangle_3* t = CGAL::object_cast<Triangle_3>(&obj)) {
       for (int k = 0; k < 3; ++k)
-        constrain(cdt, P.to_2d(t->vertex(k)), P.to_2d(t->vertex((k + 1) % 3)));
+        constrain(cdt, project(t->vertex(k)), project(t->vertex((k + 1) % 3)));
     } else if (const std::vector<Point_3>* poly = CGAL::object_cast<std::vector<Point_3>>(&obj)) {
       // Coplanar overlap: imprint the outline of the shared polygon.
       const std::size_t n = poly->size();
       for (std::size_t k = 0; k < n; ++k)
-        constrain(cdt, P.to_2d((*poly)[k]), P.to_2d((*poly)[(k + 1) % n]));
+        constrain(cdt, project((*poly)[k]), project((*poly)[(k + 1) % n]));
     } else {
       std::cerr << "Skipping an intersection piece of unknown kind." << std::endl;
     }
   }
 }
+
+namespace {
+
+// The output numbers of one finished triangulation's vertices, sorted by the
+// exact lexicographic order of their 3D positions. A triangulation holds at
+// most one vertex at a point, so a lookup finds the same vertex as a scan in
+// iteration order would, with O(log n) exact comparisons instead of n.
+typedef std::vector<std::pair<SkorrelMesh::Point_3, int>> PositionIndex;
+
+bool position_less(const std::pair<SkorrelMesh::Point_3, int>& a,
+                   const std::pair<SkorrelMesh::Point_3, int>& b) {
+  return CGAL::lexicographically_xyz_smaller(a.first, b.first);
+}
+
+// The number of the vertex at exactly p, or -1.
+int find_position(const PositionIndex& index, const SkorrelMesh::Point_3& p) {
+  const auto it = std::lower_bound(
+      index.begin(), index.end(), p,
+      [](const std::pair<SkorrelMesh::Point_3, int>& w, const SkorrelMesh::Point_3& q) {
+        return CGAL::lexicographically_xyz_smaller(w.first, q);
+      });
+  return it != index.end() && it->first == p ? it->second : -1;
+}
+
+}  // namespace
 
 void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
   if (vertices.cols() < 3 || faces.cols() < 3) {
@@ -297,85 +336,127 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
   }
   const int n_offending = static_cast<int>(offending_faces.size());
   const int n_vertices = static_cast<int>(vertices.rows());
-  std::vector<CDT> cdts(n_offending);
-  std::vector<Plane_3> planes(n_offending);
-  // Per slot, the 3D position and output number of every finite vertex, in
-  // the triangulation's iteration order: what neighbours search for reuse.
-  std::vector<std::vector<std::pair<Point_3, int>>> numbered(n_offending);
-  std::vector<Point_3> new_points;
-  std::vector<Eigen::MatrixXi> new_faces(n_offending);
-  int new_face_rows = 0;
+
+  // A triangulation is only ever searched from the faces across its edges
+  // that come later in slot order; last_reader is the latest of them, so an
+  // index is built only when some face will search it and is dropped after
+  // that face.
+  std::vector<int> last_reader(n_offending, -1);
+  for (const auto& e : edge_faces) {
+    int latest = -1;
+    for (const int g : e.second) latest = std::max(latest, offending_slot[g]);
+    for (const int g : e.second) {
+      int& reader = last_reader[offending_slot[g]];
+      reader = std::max(reader, latest);
+    }
+  }
+  std::vector<PositionIndex> numbered(n_offending);
+  // Rounded as soon as they are numbered, so that no exact value is kept
+  // longer than the index needs it; three per new vertex, three per new
+  // triangle in slot order.
+  std::vector<double> new_points;
+  std::vector<int> new_faces;
 
   for (int i = 0; i < n_offending; ++i) {
     const int o = offending_faces[i];
     const Triangle_3& T = triangles[o];
-    CDT& cdt = cdts[i];
-    projected_delaunay(T, face_objects[o], cdt);
-    planes[i] = Plane_3(T.vertex(0), T.vertex(1), T.vertex(2));
+    // Each triangulation lives only while its face is numbered: later faces
+    // search the index, never the triangulation.
+    CDT cdt;
+    Images images;
+    projected_delaunay(T, face_objects[o], cdt, &images);
+    const Plane_3 plane(T.vertex(0), T.vertex(1), T.vertex(2));
+    // A vertex holding a projected piece point (not one made where two
+    // constraints cross) lies exactly at that piece point, the pieces being
+    // in the face's plane: this spares lifting it back and evaluating the
+    // lift exactly to round it. `images` keeps the 2D points alive, so no
+    // other point can take their identity.
+    std::vector<std::pair<std::ptrdiff_t, const Point_3*>> lifted;
+    lifted.reserve(images.size());
+    for (const auto& image : images) lifted.emplace_back(image.first.id(), &image.second);
+    std::sort(lifted.begin(), lifted.end());
+    const std::list<int>* across[3];
+    for (int k = 0; k < 3; ++k)
+      across[k] = &edge_faces[edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3))];
+    const bool searched = last_reader[i] > i;
 
+    PositionIndex index;
+    if (searched) index.reserve(cdt.number_of_vertices());
     std::unordered_map<const CDT::Vertex*, int> number;
+    number.reserve(cdt.number_of_vertices());
     int j = 0;
     for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v, ++j) {
-      const Point_3 p = planes[i].to_3d(v->point());
       int id = -1;
       if (j < 3) {
         // The corners went in first into an empty triangulation.
 #ifdef VORL_INVARIANTS
-        if (!(v->point() == planes[i].to_2d(T.vertex(j)))) {
+        if (!(v->point() == plane.to_2d(T.vertex(j)))) {
           std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
                     << " is not its corner " << j << std::endl;
           std::abort();
         }
 #endif
         id = faces(o, j);
+        // The corner lies on the plane, so it is its own lift.
+        if (searched) index.emplace_back(T.vertex(j), id);
       } else {
-        // Only faces across one of o's edges can hold the same point.
+        const auto known =
+            std::lower_bound(lifted.begin(), lifted.end(),
+                             std::make_pair(v->point().id(), static_cast<const Point_3*>(nullptr)));
+        const bool projected = known != lifted.end() && known->first == v->point().id();
+        const Point_3 p = projected ? *known->second : plane.to_3d(v->point());
+#ifdef VORL_INVARIANTS
+        if (projected && !(plane.to_3d(v->point()) == p)) {
+          std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
+                    << " is not where its point was projected from" << std::endl;
+          std::abort();
+        }
+#endif
+        // Only faces across one of o's edges can hold the same point; the
+        // first of them, edge by edge and in marking order, that has it wins.
         for (int k = 0; k < 3 && id < 0; ++k) {
-          const auto key = edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3));
-          for (const int g : edge_faces[key]) {
+          for (const int g : *across[k]) {
             if (g == o) continue;
-            for (const auto& w : numbered[offending_slot[g]]) {
-              if (w.first == p) {
-                id = w.second;
-                break;
-              }
-            }
+            id = find_position(numbered[offending_slot[g]], p);
             if (id >= 0) break;
           }
         }
         if (id < 0) {
-          id = n_vertices + static_cast<int>(new_points.size());
-          new_points.push_back(p);
+          id = n_vertices + static_cast<int>(new_points.size() / 3);
+          append_rounded(p, new_points);
         }
+        if (searched) index.emplace_back(p, id);
       }
       number[&*v] = id;
-      numbered[i].emplace_back(p, id);
+    }
+    if (searched) {
+      std::sort(index.begin(), index.end(), position_less);
+      numbered[i].swap(index);
     }
 
-    Eigen::MatrixXi& rows = new_faces[i];
-    rows.resize(cdt.number_of_faces(), 3);
-    int r = 0;
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f, ++r)
-      for (int c = 0; c < 3; ++c) rows(r, c) = number[&*f->vertex(c)];
-    new_face_rows += r;
+    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+      for (int c = 0; c < 3; ++c) new_faces.push_back(number[&*f->vertex(c)]);
+
+    // Indexes whose last reader this face was are no longer needed.
+    for (int k = 0; k < 3; ++k)
+      for (const int g : *across[k]) {
+        const int s = offending_slot[g];
+        if (s < i && last_reader[s] == i) PositionIndex().swap(numbered[s]);
+      }
   }
 
   const int n_faces = static_cast<int>(faces.rows());
-  FF.resize(n_faces - n_offending + new_face_rows, 3);
+  const int n_new_faces = static_cast<int>(new_faces.size() / 3);
+  FF.resize(n_faces - n_offending + n_new_faces, 3);
   int r = 0;
   for (int f = 0; f < n_faces; ++f)
     if (!is_offending[f]) FF.row(r++) = faces.row(f).head<3>();
-  for (const Eigen::MatrixXi& rows : new_faces) {
-    FF.middleRows(r, rows.rows()) = rows;
-    r += rows.rows();
-  }
+  for (int t = 0; t < n_new_faces; ++t, ++r)
+    for (int c = 0; c < 3; ++c) FF(r, c) = new_faces[3 * t + c];
 
-  VV.resize(n_vertices + new_points.size(), 3);
+  const int n_new_points = static_cast<int>(new_points.size() / 3);
+  VV.resize(n_vertices + n_new_points, 3);
   VV.topRows(n_vertices) = vertices.leftCols<3>();
-  for (std::size_t k = 0; k < new_points.size(); ++k) {
-    const Point_3& p = new_points[k];
-    VV(n_vertices + k, 0) = exact_to_double(p.x());
-    VV(n_vertices + k, 1) = exact_to_double(p.y());
-    VV(n_vertices + k, 2) = exact_to_double(p.z());
-  }
+  for (int k = 0; k < n_new_points; ++k)
+    for (int c = 0; c < 3; ++c) VV(n_vertices + k, c) = new_points[3 * k + c];
 }

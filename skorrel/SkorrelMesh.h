@@ -27,6 +27,10 @@
 // V must be #V x 3 and F #F x 3. Faces with an index out of range, a repeated
 // index, a corner that is not finite or collinear corners are reported on
 // standard error and left out of the search; they never become offending.
+//
+// The re-triangulation holds one face's triangulation at a time; a new vertex
+// looks for a vertex to reuse in the faces across its face's edges at a cost
+// of O(log n) exact comparisons per face, n that face's vertex count.
 class SkorrelMesh {
  public:
   typedef CGAL::Epeck Kernel;
@@ -102,6 +106,12 @@ class SkorrelMesh {
   void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt);
 
  private:
+  // 2D points inserted into a triangulation, each with the 3D point it is
+  // the projection of.
+  typedef std::vector<std::pair<Point_2, Point_3>> Images;
+  // projected_delaunay, also listing in *images (unless null) every piece
+  // point it projects.
+  void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt, Images* images);
   // Whether corner i of face fa and corner j of face fb are the same point.
   bool same_position(int fa, int i, int fb, int j) const;
   // Corner c of face f as the doubles it was built from. The exact

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,31 @@ inline Mesh cube(int m, const Eigen::RowVector3d& lo, double size) {
         }
       }
     }
+  }
+  return make(verts, faces);
+}
+
+// The unit square z = 0 as two triangles, crossed by n small triangles at
+// random spots, each with its own vertices: corners (x, y, -0.1),
+// (x + d, y, -0.1) and (x + d/2, y + d/3, 0.1), d = 0.3/sqrt(n). Each small
+// triangle crosses the square in a segment, so one large face collects about
+// n intersection segments; a few small triangles also cross each other or
+// the square's diagonal. The spots come from a seeded std::mt19937, whose
+// output is fixed by the standard, so the mesh is the same everywhere.
+inline Mesh comb(int n, unsigned seed = 1) {
+  std::vector<std::array<double, 3>> verts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  std::vector<std::array<int, 3>> faces = {{0, 1, 2}, {0, 2, 3}};
+  const double d = 0.3 / std::sqrt(static_cast<double>(n));
+  std::mt19937 rng(seed);
+  // A double in [0, 1) from one 32-bit draw, exactly.
+  auto unit = [&] { return rng() * (1.0 / 4294967296.0); };
+  for (int k = 0; k < n; ++k) {
+    const double x = unit() * (1 - d), y = unit() * (1 - d / 3);
+    const int v = static_cast<int>(verts.size());
+    verts.push_back({x, y, -0.1});
+    verts.push_back({x + d, y, -0.1});
+    verts.push_back({x + d / 2, y + d / 3, 0.1});
+    faces.push_back({v, v + 1, v + 2});
   }
   return make(verts, faces);
 }

@@ -45,6 +45,14 @@ Detection run(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, const SkorrelP
 // (smaller, larger).
 std::set<Pair> all_pairs_reference(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F);
 
+// skorrel(V, F, {}) with the re-triangulation redone on the search's
+// results the slow way: each new vertex is compared exactly, in iteration
+// order, with every vertex of every triangulation under the face's three
+// edges, the first equal one giving its number. *reused counts the vertices
+// that took an earlier face's number.
+void skorrel_by_linear_scan(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, Eigen::MatrixXd& VV,
+                            Eigen::MatrixXi& FF, Eigen::MatrixXi& IF, int* reused);
+
 // The pairs that CGAL's Polygon_mesh_processing::self_intersections finds on
 // (V, F) as a Surface_mesh; false when the mesh cannot be built (not
 // manifold).

@@ -13,7 +13,9 @@
 #include "skorrel/skorrel.h"
 #include "skorrel_cases.h"
 #include "skorrel_meshes.h"
+#include "skorrel_probe.h"
 #include "test_util.h"
+#include "vorl/read.h"
 #include "vorl/readOFF.h"
 #include "vorl/writeOFF.h"
 
@@ -218,4 +220,54 @@ TEST(SkorrelRemesh, InterpenetratingClosedMeshesStayClosed) {
   EXPECT_GT(s.IF.rows(), 20);
   expect_valid_repair(spheres, s);
   expect_closed(s.FF);
+}
+
+// Bit for bit what the linear scan over the neighbours' vertices gives: the
+// fixtures, the table, closed meshes crossing each other and large faces
+// crossed by many small ones (whose diagonal is crossed too, so vertices are
+// reused along it).
+TEST(SkorrelRemesh, VertexReuseMatchesLinearScan) {
+  struct Named {
+    std::string name;
+    Mesh mesh;
+    bool reuses;  // some vertex must take a neighbour's number
+  };
+  std::vector<Named> meshes;
+  for (const char* file :
+       {"cross-selfintersecting.off", "cross-selfintersecting.obj", "degenerate.off",
+        "fin-nonmanifold.off", "cube-closed.obj", "tet-closed.off"}) {
+    Mesh m;
+    bool read = false;
+    vorl_test::capture([&] { read = vorl::read(vorl_test::data_path(file), m.V, m.F); });
+    ASSERT_TRUE(read) << file;
+    meshes.push_back({file, m, false});
+  }
+  for (const auto& c : skorrel_cases::table()) meshes.push_back({c.name, c.mesh, false});
+  meshes.push_back({"boxes",
+                    skorrel_meshes::join(skorrel_meshes::cube(4, {0, 0, 0}, 1),
+                                         skorrel_meshes::cube(2, {0.375, 0.3125, 0.5625}, 1)),
+                    true});
+  for (int n : {4, 16, 50})
+    meshes.push_back({"two spheres " + std::to_string(n), skorrel_meshes::two_spheres(n), true});
+  for (int n : {100, 700, 2000})
+    meshes.push_back({"comb " + std::to_string(n), skorrel_meshes::comb(n), true});
+
+  for (const Named& m : meshes) {
+    SCOPED_TRACE(m.name);
+    Eigen::MatrixXd VV, refVV;
+    Eigen::MatrixXi FF, IF, refFF, refIF;
+    int reused = 0;
+    vorl_test::capture([&] {
+      skorrel(m.mesh.V, m.mesh.F, {}, VV, FF, IF);
+      skorrel_probe::skorrel_by_linear_scan(m.mesh.V, m.mesh.F, refVV, refFF, refIF, &reused);
+    });
+    ASSERT_EQ(VV.rows(), refVV.rows());
+    ASSERT_EQ(VV.cols(), refVV.cols());
+    EXPECT_EQ(std::memcmp(VV.data(), refVV.data(), sizeof(double) * VV.size()), 0);
+    EXPECT_EQ(FF, refFF);
+    EXPECT_EQ(IF, refIF);
+    if (m.reuses) {
+      EXPECT_GT(reused, 0);
+    }
+  }
 }
