@@ -4,7 +4,6 @@
 // beside the input.
 #include <Eigen/Core>
 #include <cctype>
-#include <initializer_list>
 #include <iostream>
 #include <string>
 
@@ -69,11 +68,14 @@ int run(const std::string& path) {
   const std::string pairs_path = prefix + "-IF.dmat";
   const std::string mesh_path = prefix + (extension == "obj" ? "-skorrel.obj" : "-skorrel.off");
   // Both outputs, before any work: neither may be the input under a link.
-  for (const std::string* out : {&pairs_path, &mesh_path}) {
-    if (vorl::same_file(*out, path)) {
+  const struct {
+    const std::string& path;
+    const char* what;
+  } outputs[] = {{pairs_path, "pair list"}, {mesh_path, "mesh"}};
+  for (const auto& out : outputs) {
+    if (vorl::same_file(out.path, path)) {
       std::cerr << "\033[1m\033[31m"
-                << "Not writing " << (out == &pairs_path ? "pair list" : "mesh") << " to " << *out
-                << ": it is an input file."
+                << "Not writing " << out.what << " to " << out.path << ": it is an input file."
                 << "\033[m" << std::endl;
       return 1;
     }

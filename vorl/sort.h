@@ -20,15 +20,22 @@ inline bool sort_less(const T& a, const T& b) {
 
 inline bool sort_less(double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); }
 
+// The same order over the first n entries of two rows: the first pair it
+// tells apart decides (-1 when a comes first, 1 when b does); 0 on a tie.
+template <typename Scalar>
+inline int sort_compare(const Scalar* a, const Scalar* b, Eigen::Index n) {
+  for (Eigen::Index i = 0; i < n; ++i) {
+    if (sort_less(a[i], b[i])) return -1;
+    if (sort_less(b[i], a[i])) return 1;
+  }
+  return 0;
+}
+
 inline bool sort_less(const SortableRow<Eigen::VectorXd>& a,
                       const SortableRow<Eigen::VectorXd>& b) {
   const Eigen::Index m = a.data.size() < b.data.size() ? a.data.size() : b.data.size();
-  for (Eigen::Index i = 0; i < m; ++i) {
-    const double x = a.data(i), y = b.data(i);
-    if (sort_less(x, y)) return true;
-    if (sort_less(y, x)) return false;
-  }
-  return a.data.size() < b.data.size();
+  const int c = sort_compare(a.data.data(), b.data.data(), m);
+  return c != 0 ? c < 0 : a.data.size() < b.data.size();
 }
 
 // Compares two positions of a list by the values stored there. T is a

@@ -9,23 +9,7 @@ namespace vorl {
 
 namespace {
 
-// The row orders of SortableRow over rows of equal length, read from a
-// contiguous copy: for ints the first unequal entry decides; for doubles the
-// order vorl::sort gives double rows (NaN after every number).
-inline bool row_less(const int* a, const int* b, Eigen::Index d) {
-  for (Eigen::Index i = 0; i < d; ++i)
-    if (a[i] != b[i]) return a[i] < b[i];
-  return false;
-}
-
-inline bool row_less(const double* a, const double* b, Eigen::Index d) {
-  for (Eigen::Index i = 0; i < d; ++i) {
-    if (sort_less(a[i], b[i])) return true;
-    if (sort_less(b[i], a[i])) return false;
-  }
-  return false;
-}
-
+// SortableRow's equality: a NaN entry equals nothing, so its row stays apart.
 template <typename Scalar>
 bool row_equal(const Scalar* a, const Scalar* b, Eigen::Index d) {
   for (Eigen::Index i = 0; i < d; ++i)
@@ -53,7 +37,7 @@ void unique_rows(const Eigen::PlainObjectBase<DerivedA>& A, Eigen::PlainObjectBa
   std::vector<size_t> M(n);
   for (size_t i = 0; i < n; ++i) M[i] = i;
   std::sort(M.begin(), M.end(),
-            [&](const size_t a, const size_t b) { return row_less(row(a), row(b), d); });
+            [&](const size_t a, const size_t b) { return sort_compare(row(a), row(b), d) < 0; });
 
   // First sorted position of every run of equal rows; a row equal to
   // nothing (NaN) is a run of its own.

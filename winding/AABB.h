@@ -3,8 +3,9 @@
 // descend into it.
 //
 // Building a root and growing it costs a sort of each node's faces' edges
-// (O(#F log #F) per level), spread over the OpenMP team; a query then costs one brute-force sum per
-// leaf whose box holds the point and one cap (or face) sum per sibling box that does not.
+// (O(#F log #F) per level), spread over the OpenMP team; a query then costs
+// one brute-force sum per leaf whose box holds the point and one cap (or
+// face) sum per sibling box that does not.
 #pragma once
 
 #include <Eigen/Core>
