@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vorl/OutputFile.h"
+
 namespace vorl {
 
 // Writes W as DMAT: a line "columns rows", then every entry on its own line,
@@ -17,6 +19,10 @@ namespace vorl {
 bool writeDMAT(const std::string file_name, const Eigen::MatrixXd& W);
 bool writeDMAT(const std::string file_name, const Eigen::MatrixXi& W);
 bool writeDMAT(const std::string file_name, const Eigen::VectorXd& W);
+
+// The int matrix written and closed into out but not committed, for a file
+// that is one of several outputs put in place together (commit_all).
+bool writeDMAT(OutputFile& out, const Eigen::MatrixXi& W);
 
 // List form: one inner vector per row, entries as "%0.15lf". The column count
 // is the length of the first row; an empty list writes "0 0". A list whose

@@ -1,49 +1,38 @@
 #include "vorl/writeOBJ.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 
-#include "vorl/OutputFile.h"
 #include "vorl/message.h"
 
 namespace vorl {
 
+bool writeOBJ(OutputFile& out, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
+              const Eigen::PlainObjectBase<Eigen::MatrixXi>& F) {
+  const OutputFile::Messages messages = {stderr, "IOError: writeOBJ() could not open %s\n",
+                                         "IOError: writeOBJ() could not write %s\n"};
+  return write_output(out, messages, [&](std::FILE* f) {
+    // 17 significant digits: every double reads back as itself.
+    const Eigen::Index vc = V.cols() < 3 ? V.cols() : 3;
+    bool ok = true;
+    for (Eigen::Index i = 0; i < V.rows() && ok; ++i) {
+      ok = std::fputc('v', f) != EOF;
+      for (Eigen::Index c = 0; c < 3 && ok; ++c)
+        ok = (c < vc ? std::fprintf(f, " %.17g", V(i, c)) : std::fprintf(f, " 0")) >= 0;
+      ok = ok && std::fputc('\n', f) != EOF;
+    }
+    for (Eigen::Index j = 0; j < F.rows() && ok; ++j) {
+      ok = std::fputc('f', f) != EOF;
+      for (Eigen::Index c = 0; c < F.cols() && ok; ++c) ok = std::fprintf(f, " %d", F(j, c) + 1) >= 0;
+      ok = ok && std::fputc('\n', f) != EOF;
+    }
+    return ok;
+  });
+}
+
 bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F) {
   OutputFile out(path);
-  std::ofstream s;
-  if (out.open()) s.open(out.path(), std::ios::out | std::ios::trunc);
-  if (!s.is_open()) {
-    message(stderr, "IOError: writeOBJ() could not open %s\n", path.c_str());
-    return false;
-  }
-  // 17 significant digits: every double reads back as itself.
-  s.precision(17);
-  const Eigen::Index vc = V.cols() < 3 ? V.cols() : 3;
-  for (Eigen::Index i = 0; i < V.rows() && s; ++i) {
-    s << "v";
-    for (Eigen::Index c = 0; c < 3; ++c) {
-      s << " ";
-      if (c < vc)
-        s << V(i, c);
-      else
-        s << 0;
-    }
-    s << std::endl;
-  }
-  for (Eigen::Index j = 0; j < F.rows() && s; ++j) {
-    s << "f";
-    for (Eigen::Index c = 0; c < F.cols(); ++c) s << " " << F(j, c) + 1;
-    s << std::endl;
-  }
-  const bool written = static_cast<bool>(s);
-  s.close();
-  if (!written || s.fail() || !out.commit()) {
-    message(stderr, "IOError: writeOBJ() could not write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return writeOBJ(out, V, F) && out.commit();
 }
 
 bool writeOBJ(
@@ -65,46 +54,38 @@ bool writeOBJ(
     return false;
   }
   OutputFile out(path);
-  FILE* f = out.open() ? std::fopen(out.path().c_str(), "w") : nullptr;
-  if (f == nullptr) {
-    message(stdout, "IOError: %s could not be opened for writing...", path.c_str());
-    return false;
-  }
-  bool ok = true;
-  auto put = [&](int r) { ok = ok && r >= 0; };
-  for (Eigen::Index i = 0; i < V.rows() && ok; ++i)
-    put(std::fprintf(f, "v %0.17g %0.17g %0.17g\n", V(i, 0), V(i, 1), V(i, 2)));
-  if (has_cn) {
-    for (Eigen::Index i = 0; i < CN.rows() && ok; ++i)
-      put(std::fprintf(f, "vn %0.17g %0.17g %0.17g\n", CN(i, 0), CN(i, 1), CN(i, 2)));
-    put(std::fprintf(f, "\n"));
-  }
-  if (has_tc) {
-    for (Eigen::Index i = 0; i < TC.rows() && ok; ++i)
-      put(std::fprintf(f, "vt %0.17g %0.17g\n", TC(i, 0), 1 - TC(i, 1)));
-    put(std::fprintf(f, "\n"));
-  }
-  for (Eigen::Index i = 0; i < F.rows() && ok; ++i) {
-    put(std::fprintf(f, "f"));
-    for (Eigen::Index j = 0; j < F.cols(); ++j) {
-      put(std::fprintf(f, " %u", F(i, j) + 1));
-      if (has_tc) {
-        put(std::fprintf(f, "/%u", FTC(i, j) + 1));
-        if (has_cn) put(std::fprintf(f, "/%u", FN(i, j) + 1));
-      } else if (has_cn) {
-        put(std::fprintf(f, "//%u", FN(i, j) + 1));
-      }
+  const OutputFile::Messages messages = {stdout, "IOError: %s could not be opened for writing...",
+                                         "IOError: %s could not be written...\n"};
+  return write_output(out, messages, [&](std::FILE* f) {
+    bool ok = true;
+    auto put = [&](int r) { ok = ok && r >= 0; };
+    for (Eigen::Index i = 0; i < V.rows() && ok; ++i)
+      put(std::fprintf(f, "v %0.17g %0.17g %0.17g\n", V(i, 0), V(i, 1), V(i, 2)));
+    if (has_cn) {
+      for (Eigen::Index i = 0; i < CN.rows() && ok; ++i)
+        put(std::fprintf(f, "vn %0.17g %0.17g %0.17g\n", CN(i, 0), CN(i, 1), CN(i, 2)));
+      put(std::fprintf(f, "\n"));
     }
-    put(std::fprintf(f, "\n"));
-  }
-  ok = ok && !std::ferror(f);
-  ok = (std::fclose(f) == 0) && ok;
-  ok = ok && out.commit();
-  if (!ok) {
-    message(stdout, "IOError: %s could not be written...\n", path.c_str());
-    return false;
-  }
-  return true;
+    if (has_tc) {
+      for (Eigen::Index i = 0; i < TC.rows() && ok; ++i)
+        put(std::fprintf(f, "vt %0.17g %0.17g\n", TC(i, 0), 1 - TC(i, 1)));
+      put(std::fprintf(f, "\n"));
+    }
+    for (Eigen::Index i = 0; i < F.rows() && ok; ++i) {
+      put(std::fprintf(f, "f"));
+      for (Eigen::Index j = 0; j < F.cols(); ++j) {
+        put(std::fprintf(f, " %u", F(i, j) + 1));
+        if (has_tc) {
+          put(std::fprintf(f, "/%u", FTC(i, j) + 1));
+          if (has_cn) put(std::fprintf(f, "/%u", FN(i, j) + 1));
+        } else if (has_cn) {
+          put(std::fprintf(f, "//%u", FN(i, j) + 1));
+        }
+      }
+      put(std::fprintf(f, "\n"));
+    }
+    return ok;
+  }) && out.commit();
 }
 
 }  // namespace vorl

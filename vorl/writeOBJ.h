@@ -4,6 +4,8 @@
 #include <Eigen/Core>
 #include <string>
 
+#include "vorl/OutputFile.h"
+
 namespace vorl {
 
 // Writes one "v x y z" line per row of V and one "f i j k ..." line per row
@@ -14,6 +16,10 @@ namespace vorl {
 // opened or any write or the close fails; the target then holds what it held
 // before (see OutputFile).
 bool writeOBJ(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
+              const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
+// The same written and closed into out but not committed, for a file that is
+// one of several outputs put in place together (commit_all).
+bool writeOBJ(OutputFile& out, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
 
 // Full form: positions V, normals CN ("vn"), texture coordinates TC ("vt",

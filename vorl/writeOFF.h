@@ -4,6 +4,8 @@
 #include <Eigen/Core>
 #include <string>
 
+#include "vorl/OutputFile.h"
+
 namespace vorl {
 
 // Writes the header "OFF", the counts line "#V #F 0", one "x y z" line per
@@ -13,6 +15,10 @@ namespace vorl {
 // on standard error, when the file cannot be opened or any write or the close
 // fails; the target then holds what it held before (see OutputFile).
 bool writeOFF(std::string path, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
+              const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
+// The same written and closed into out but not committed, for a file that is
+// one of several outputs put in place together (commit_all).
+bool writeOFF(OutputFile& out, const Eigen::PlainObjectBase<Eigen::MatrixXd>& V,
               const Eigen::PlainObjectBase<Eigen::MatrixXi>& F);
 
 // The same for row-major positions and unsigned indices.

@@ -301,24 +301,70 @@ TEST(OutputFile, FifoIsWrittenDirectly) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+const vorl::OutputFile::Messages test_messages = {stderr, "cannot open %s;", "cannot write %s;"};
+
 TEST(OutputFile, AnUncommittedTemporaryIsRemovedAndTheTargetKept) {
   const std::string dir = fresh_dir("uncommitted");
   const std::string target = vorl_test::write_temp("uncommitted/out", "kept\n");
   // A writer that stops half way, by an exception or by returning early.
   try {
     vorl::OutputFile out(target);
-    ASSERT_TRUE(out.open());
-    EXPECT_NE(out.path(), target);
-    vorl_test::write_temp("uncommitted/" + out.path().substr(dir.size() + 1), "half");
+    std::FILE* f = out.open(test_messages);
+    ASSERT_NE(f, nullptr);
+    std::fputs("half", f);
+    EXPECT_EQ(entries(dir).size(), 2u);  // the temporary beside the target
     throw std::runtime_error("stopped");
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(read_file(target), "kept\n");
   EXPECT_EQ(entries(dir), std::set<std::string>{"out"});
-  // A folder that does not exist: nothing to open, errno says why.
+  {
+    vorl::OutputFile out(target);
+    ASSERT_NE(out.open(test_messages), nullptr);
+    const vorl_test::Captured c = vorl_test::capture([&] { EXPECT_FALSE(out.close(false)); });
+    EXPECT_EQ(c.err, "cannot write " + target + ";");
+    EXPECT_FALSE(out.commit());
+  }
+  EXPECT_EQ(read_file(target), "kept\n");
+  EXPECT_EQ(entries(dir), std::set<std::string>{"out"});
+}
+
+// Outputs that make one result: put in place together, or neither is.
+TEST(OutputFile, FilesCommittedTogetherLandTogetherOrNotAtAll) {
+  const std::string dir = fresh_dir("together");
+  const std::string a = vorl_test::write_temp("together/a", "old a\n");
+  const std::string b = vorl_test::write_temp("together/b", "old b\n");
+  enum Second { kWritten, kWriteFailed, kNeverOpened };
+  for (const Second second : {kWriteFailed, kNeverOpened, kWritten}) {
+    SCOPED_TRACE(second);
+    vorl::OutputFile first(a), other(b);
+    std::FILE* f = first.open(test_messages);
+    ASSERT_NE(f, nullptr);
+    std::fputs("new a\n", f);
+    ASSERT_TRUE(first.close(true));
+    if (second != kNeverOpened) {
+      std::FILE* g = other.open(test_messages);
+      ASSERT_NE(g, nullptr);
+      std::fputs("new b\n", g);
+      vorl_test::capture([&] { other.close(second == kWritten); });
+    }
+    EXPECT_EQ(vorl::commit_all({&first, &other}), second == kWritten);
+    EXPECT_EQ(read_file(a), second == kWritten ? "new a\n" : "old a\n");
+    EXPECT_EQ(read_file(b), second == kWritten ? "new b\n" : "old b\n");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"a", "b"}));
+  }
+}
+
+TEST(OutputFile, NothingIsCommittedWithoutASuccessfulOpen) {
+  const std::string dir = fresh_dir("no-open");
+  vorl::OutputFile never(dir + "/never");
+  EXPECT_FALSE(never.commit());
   vorl::OutputFile missing(dir + "/no-such-folder/out");
-  EXPECT_FALSE(missing.open());
-  EXPECT_EQ(errno, ENOENT);
+  const vorl_test::Captured c =
+      vorl_test::capture([&] { EXPECT_EQ(missing.open(test_messages), nullptr); });
+  EXPECT_EQ(c.err, "cannot open " + dir + "/no-such-folder/out;");
+  EXPECT_FALSE(missing.commit());
+  EXPECT_EQ(entries(dir), std::set<std::string>{});
 }
 
 }  // namespace
