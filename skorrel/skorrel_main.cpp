@@ -2,8 +2,11 @@
 // exact arithmetic, re-triangulates the faces that take part in one, and
 // writes MESH-IF.dmat (the pairs) and MESH-skorrel.obj or .off (the new mesh)
 // beside the input.
+#include <gmp.h>
+
 #include <Eigen/Core>
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -18,6 +21,23 @@
 #include "vorl/writeOFF.h"
 
 namespace {
+
+// GMP's own allocator aborts when memory runs out, and GMP cannot be
+// unwound through: the exact arithmetic ends the program the way any other
+// allocation failure does.
+void* gmp_allocate(size_t size) {
+  void* p = std::malloc(size);
+  if (p == nullptr) vorl::exit_out_of_memory("skorrel");
+  return p;
+}
+
+void* gmp_reallocate(void* old, size_t, size_t size) {
+  void* p = std::realloc(old, size);
+  if (p == nullptr && size > 0) vorl::exit_out_of_memory("skorrel");
+  return p;
+}
+
+void gmp_free(void* p, size_t) { std::free(p); }
 
 // Refuses what the search cannot take: anything but triangles with at least
 // three coordinates per vertex (x, y, z are searched; the colour an OBJ file
@@ -90,15 +110,18 @@ int run(const std::string& path) {
   V = VV;
   F = FF;
 
-  // Both files are attempted; either failing fails the run.
+  // The two files are one result: both are written, and put in place only
+  // once both are complete, so that a failed write leaves both as they were.
+  vorl::OutputFile pairs_out(pairs_path), mesh_out(mesh_path);
   std::cout << "writing pair list to " << pairs_path << std::endl;
-  const bool pairs_written = vorl::writeDMAT(pairs_path, IF);
+  const bool pairs_written = vorl::writeDMAT(pairs_out, IF);
   vorl::end_message_lines();
   std::cout << "writing mesh to " << mesh_path << std::endl;
   const bool mesh_written =
-      extension == "obj" ? vorl::writeOBJ(mesh_path, V, F) : vorl::writeOFF(mesh_path, V, F);
+      extension == "obj" ? vorl::writeOBJ(mesh_out, V, F) : vorl::writeOFF(mesh_out, V, F);
+  const bool committed = pairs_written && mesh_written && vorl::commit_all({&pairs_out, &mesh_out});
   vorl::end_message_lines();
-  return pairs_written && mesh_written ? 0 : 1;
+  return committed ? 0 : 1;
 }
 
 }  // namespace
@@ -108,5 +131,6 @@ int main(int argc, char* argv[]) {
     std::cerr << "Usage:" << std::endl << "  skorrel [path to .off/.obj mesh]" << std::endl;
     return 1;
   }
+  mp_set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
   return vorl::guarded_main("skorrel", [&] { return run(argv[1]); });
 }

@@ -181,6 +181,7 @@ TEST(SkorrelProgram, FailedWriteFailsTheRun) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("IOError: writeDMAT() could not open ./m-IF.dmat..."), std::string::npos)
       << r.err;
-  // The mesh is still written.
-  EXPECT_EQ(vorl_test::read_file(dir + "/m-skorrel.off"), kTetraOff);
+  // The two files are one result: without the pair list, no mesh either.
+  struct stat st;
+  EXPECT_NE(lstat((dir + "/m-skorrel.off").c_str(), &st), 0);
 }
