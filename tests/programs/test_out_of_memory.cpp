@@ -2,14 +2,17 @@
 // instead of aborting, and leaves no output file behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../skorrel/skorrel_meshes.h"
 #include "program_dirs.h"
 #include "run_program.h"
 #include "test_util.h"
+#include "vorl/writeOFF.h"
 
 namespace {
 
@@ -74,6 +77,67 @@ TEST(OutOfMemory, OneLineAndStatusOne) {
     EXPECT_EQ(programs_test::folder_state(dir), before);
   }
 }
+
+// The names in a folder: a temporary left behind shows.
+std::vector<std::string> names(const std::string& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : programs_test::folder_state(dir)) v.push_back(e.first);
+  return v;
+}
+
+// What a run that ran out of memory must show: status 1 and the line, or
+// it did not run out and wrote both files.
+void expect_whole_or_out_of_memory(const vorl_test::ProgramRun& r, const std::string& dir,
+                                   const std::vector<std::string>& inputs,
+                                   const std::vector<std::string>& outputs) {
+  ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err;  // -1: a signal
+  std::vector<std::string> want = inputs;
+  if (r.status == 0) {
+    want.insert(want.end(), outputs.begin(), outputs.end());
+  } else {
+    const std::vector<std::string> err = lines(r.err);
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.back(), "Error: skorrel: out of memory");
+  }
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names(dir), want);
+  for (const std::string& o : outputs) unlink((dir + "/" + o).c_str());
+}
+
+// The exact arithmetic allocates through GMP, whose own allocator aborts:
+// every limit ends in a result or in the out-of-memory line.
+TEST(OutOfMemory, SkorrelUnderEveryLimitOfAddressSpace) {
+  const std::string dir = programs_test::fresh_dir("oom-spheres");
+  const skorrel_meshes::Mesh m = skorrel_meshes::two_spheres(40);  // 64,000 faces
+  ASSERT_TRUE(vorl::writeOFF(dir + "/s.off", m.V, m.F));
+  for (unsigned long kb = 30000; kb <= 60000; kb += 1000) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kb));
+    const vorl_test::ProgramRun r = vorl_test::run_program(SKORREL_EXE, {"s.off"}, dir, {},
+                                                           kb << 10);
+    expect_whole_or_out_of_memory(r, dir, {"s.off"}, {"s-IF.dmat", "s-skorrel.off"});
+  }
+}
+
+#if defined(FAIL_MALLOC_LIBRARY)
+// The same where the failure is placed: after n allocations, most of them
+// inside GMP for the larger n.
+TEST(OutOfMemory, SkorrelWhereverAnAllocationFails) {
+  const std::string dir = programs_test::fresh_dir("oom-injected");
+  const skorrel_meshes::Mesh m = skorrel_meshes::two_spheres(16);  // 10,240 faces, 336 pairs
+  ASSERT_TRUE(vorl::writeOFF(dir + "/s.off", m.V, m.F));
+  for (const long n : {20000L, 40000L, 60000L, 100000L, 140000L, 200000L, 300000L, 100000000L}) {
+    SCOPED_TRACE("allocations before the failure: " + std::to_string(n));
+    const vorl_test::ProgramRun r =
+        vorl_test::run_program(SKORREL_EXE, {"s.off"}, dir,
+                               {{"LD_PRELOAD", FAIL_MALLOC_LIBRARY},
+                                {"VORL_FAIL_MALLOC_AFTER", std::to_string(n)}});
+    expect_whole_or_out_of_memory(r, dir, {"s.off"}, {"s-IF.dmat", "s-skorrel.off"});
+    if (n == 100000000L) {
+      EXPECT_EQ(r.status, 0);  // the shim itself lets a run through
+    }
+  }
+}
+#endif
 
 #endif
 
