@@ -41,6 +41,11 @@ void append_rounded(const SkorrelMesh::Point_3& p, std::vector<double>& out) {
 
 SkorrelMesh::EdgeKey edge_key(int a, int b) { return std::minmax(a, b); }
 
+// Thrown by count_intersection to end the pair search at its first counted
+// pair. Only the constructor's handler around the box search catches it, so
+// it never reaches a caller; anything else thrown there passes through.
+struct FirstHit {};
+
 }  // namespace
 
 // The callback of the box search: forwards to the mesh the pair belongs to.
@@ -91,9 +96,8 @@ SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
       boost::bind(&::box_intersect, this, boost::placeholders::_1, boost::placeholders::_2);
   try {
     CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), callback);
-  } catch (int code) {
-    // 10 is the early stop of count_intersection; anything else is not ours.
-    if (code != 10) throw;
+  } catch (const FirstHit&) {
+    // The search ends here; what it counted so far is the result.
   }
 
   if (!params.skip_remeshing) remesh(VV, FF);
@@ -238,7 +242,7 @@ void SkorrelMesh::count_intersection(int fa, int fb) {
   mark_offensive(fa);
   mark_offensive(fb);
   ++pair_count;
-  if (params.stop_at_first_hit && pair_count > 0) throw 10;
+  if (params.stop_at_first_hit && pair_count > 0) throw FirstHit();
 }
 
 void SkorrelMesh::mark_offensive(int f) {

@@ -96,7 +96,8 @@ class SkorrelMesh {
   // (fb, fa)).
   bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb, int va,
                             int vb);
-  // Counts one pair; throws the int 10 when stopping at the first hit.
+  // Counts one pair. With params.stop_at_first_hit it then ends the pair
+  // search by throwing a type of its own, which the constructor catches.
   void count_intersection(int fa, int fb);
   void mark_offensive(int f);
 
