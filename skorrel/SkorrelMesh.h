@@ -24,7 +24,10 @@
 // took part in a pair, which fills VV and FF. The object keeps references to
 // V and F, so both must outlive it.
 //
-// V must be #V x 3 and F #F x 3. Faces with an index out of range, a repeated
+// V is #V x 3 or wider: only its first three columns (x, y, z) are read,
+// and VV has three. F is #F x 3. With fewer than three columns in either,
+// every face is reported and left out, and the re-triangulation copies V and
+// F to VV and FF as they are. Faces with an index out of range, a repeated
 // index, a corner that is not finite or collinear corners are reported on
 // standard error and left out of the search; they never become offending.
 //
