@@ -41,6 +41,11 @@ void append_rounded(const SkorrelMesh::Point_3& p, std::vector<double>& out) {
 
 SkorrelMesh::EdgeKey edge_key(int a, int b) { return std::minmax(a, b); }
 
+// Thrown by count_intersection to end the pair search at its first counted
+// pair. Only the constructor's handler around the box search catches it, so
+// it never reaches a caller; anything else thrown there passes through.
+struct FirstHit {};
+
 }  // namespace
 
 // The callback of the box search: forwards to the mesh the pair belongs to.
@@ -91,9 +96,8 @@ SkorrelMesh::SkorrelMesh(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F,
       boost::bind(&::box_intersect, this, boost::placeholders::_1, boost::placeholders::_2);
   try {
     CGAL::box_self_intersection_d(boxes.begin(), boxes.end(), callback);
-  } catch (int code) {
-    // 10 is the early stop of count_intersection; anything else is not ours.
-    if (code != 10) throw;
+  } catch (const FirstHit&) {
+    // The search ends here; what it counted so far is the result.
   }
 
   if (!params.skip_remeshing) remesh(VV, FF);
@@ -238,7 +242,7 @@ void SkorrelMesh::count_intersection(int fa, int fb) {
   mark_offensive(fa);
   mark_offensive(fb);
   ++pair_count;
-  if (params.stop_at_first_hit && pair_count > 0) throw 10;
+  if (params.stop_at_first_hit && pair_count > 0) throw FirstHit();
 }
 
 void SkorrelMesh::mark_offensive(int f) {
@@ -304,25 +308,40 @@ void SkorrelMesh::projected_delaunay(const Triangle_3& A, const ObjectList& obje
 
 namespace {
 
-// The output numbers of one finished triangulation's vertices, sorted by the
-// exact lexicographic order of their 3D positions. A triangulation holds at
-// most one vertex at a point, so a lookup finds the same vertex as a scan in
-// iteration order would, with O(log n) exact comparisons instead of n.
-typedef std::vector<std::pair<SkorrelMesh::Point_3, int>> PositionIndex;
+typedef std::pair<SkorrelMesh::Point_3, int> NumberedPosition;
 
-bool position_less(const std::pair<SkorrelMesh::Point_3, int>& a,
-                   const std::pair<SkorrelMesh::Point_3, int>& b) {
+// The exact lexicographic order of the positions, which a PositionIndex is
+// sorted by.
+bool position_less(const NumberedPosition& a, const NumberedPosition& b) {
   return CGAL::lexicographically_xyz_smaller(a.first, b.first);
 }
 
-// The number of the vertex at exactly p, or -1.
-int find_position(const PositionIndex& index, const SkorrelMesh::Point_3& p) {
-  const auto it = std::lower_bound(
-      index.begin(), index.end(), p,
-      [](const std::pair<SkorrelMesh::Point_3, int>& w, const SkorrelMesh::Point_3& q) {
-        return CGAL::lexicographically_xyz_smaller(w.first, q);
-      });
+// In an index sorted by position_less, the number of the vertex at exactly p,
+// or -1. A triangulation holds at most one vertex at a point, so this finds
+// the same vertex as a scan in iteration order would, with O(log n) exact
+// comparisons instead of n.
+int find_position(const std::vector<NumberedPosition>& index, const SkorrelMesh::Point_3& p) {
+  const auto it = std::lower_bound(index.begin(), index.end(), p,
+                                   [](const NumberedPosition& w, const SkorrelMesh::Point_3& q) {
+                                     return CGAL::lexicographically_xyz_smaller(w.first, q);
+                                   });
   return it != index.end() && it->first == p ? it->second : -1;
+}
+
+// The 3D piece points projected into one triangulation, keyed by the
+// identity of their 2D images and sorted by it: a vertex found here needs no
+// lifting back out of the plane.
+typedef std::vector<std::pair<std::ptrdiff_t, const SkorrelMesh::Point_3*>> PiecePoints;
+
+// The piece point whose image is the very object q (not merely an equal
+// value), or null: q is then a crossing of constraints made by the
+// triangulation.
+const SkorrelMesh::Point_3* find_piece_point(const PiecePoints& piece_points,
+                                             const SkorrelMesh::Point_2& q) {
+  const auto known =
+      std::lower_bound(piece_points.begin(), piece_points.end(),
+                       std::make_pair(q.id(), static_cast<const SkorrelMesh::Point_3*>(nullptr)));
+  return known != piece_points.end() && known->first == q.id() ? known->second : nullptr;
 }
 
 }  // namespace
@@ -335,21 +354,9 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
     return;
   }
   const int n_offending = static_cast<int>(offending_faces.size());
-  const int n_vertices = static_cast<int>(vertices.rows());
-
-  // A triangulation is only ever searched from the faces across its edges
-  // that come later in slot order; last_reader is the latest of them, so an
-  // index is built only when some face will search it and is dropped after
-  // that face.
-  std::vector<int> last_reader(n_offending, -1);
-  for (const auto& e : edge_faces) {
-    int latest = -1;
-    for (const int g : e.second) latest = std::max(latest, offending_slot[g]);
-    for (const int g : e.second) {
-      int& reader = last_reader[offending_slot[g]];
-      reader = std::max(reader, latest);
-    }
-  }
+  const std::vector<int> last_reader = index_last_readers();
+  // By slot, the index of a finished face for as long as a later face will
+  // search it; empty otherwise.
   std::vector<PositionIndex> numbered(n_offending);
   // Rounded as soon as they are numbered, so that no exact value is kept
   // longer than the index needs it; three per new vertex, three per new
@@ -359,93 +366,131 @@ void SkorrelMesh::remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) {
 
   for (int i = 0; i < n_offending; ++i) {
     const int o = offending_faces[i];
-    const Triangle_3& T = triangles[o];
     // Each triangulation lives only while its face is numbered: later faces
     // search the index, never the triangulation.
     CDT cdt;
     Images images;
-    projected_delaunay(T, face_objects[o], cdt, &images);
-    const Plane_3 plane(T.vertex(0), T.vertex(1), T.vertex(2));
-    // A vertex holding a projected piece point (not one made where two
-    // constraints cross) lies exactly at that piece point, the pieces being
-    // in the face's plane: this spares lifting it back and evaluating the
-    // lift exactly to round it. `images` keeps the 2D points alive, so no
-    // other point can take their identity.
-    std::vector<std::pair<std::ptrdiff_t, const Point_3*>> lifted;
-    lifted.reserve(images.size());
-    for (const auto& image : images) lifted.emplace_back(image.first.id(), &image.second);
-    std::sort(lifted.begin(), lifted.end());
-    const std::list<int>* across[3];
-    for (int k = 0; k < 3; ++k)
-      across[k] = &edge_faces[edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3))];
-    const bool searched = last_reader[i] > i;
-
-    PositionIndex index;
-    if (searched) index.reserve(cdt.number_of_vertices());
-    std::unordered_map<const CDT::Vertex*, int> number;
-    number.reserve(cdt.number_of_vertices());
-    int j = 0;
-    for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v, ++j) {
-      int id = -1;
-      if (j < 3) {
-        // The corners went in first into an empty triangulation.
-#ifdef VORL_INVARIANTS
-        if (!(v->point() == plane.to_2d(T.vertex(j)))) {
-          std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
-                    << " is not its corner " << j << std::endl;
-          std::abort();
-        }
-#endif
-        id = faces(o, j);
-        // The corner lies on the plane, so it is its own lift.
-        if (searched) index.emplace_back(T.vertex(j), id);
-      } else {
-        const auto known =
-            std::lower_bound(lifted.begin(), lifted.end(),
-                             std::make_pair(v->point().id(), static_cast<const Point_3*>(nullptr)));
-        const bool projected = known != lifted.end() && known->first == v->point().id();
-        const Point_3 p = projected ? *known->second : plane.to_3d(v->point());
-#ifdef VORL_INVARIANTS
-        if (projected && !(plane.to_3d(v->point()) == p)) {
-          std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
-                    << " is not where its point was projected from" << std::endl;
-          std::abort();
-        }
-#endif
-        // Only faces across one of o's edges can hold the same point; the
-        // first of them, edge by edge and in marking order, that has it wins.
-        for (int k = 0; k < 3 && id < 0; ++k) {
-          for (const int g : *across[k]) {
-            if (g == o) continue;
-            id = find_position(numbered[offending_slot[g]], p);
-            if (id >= 0) break;
-          }
-        }
-        if (id < 0) {
-          id = n_vertices + static_cast<int>(new_points.size() / 3);
-          append_rounded(p, new_points);
-        }
-        if (searched) index.emplace_back(p, id);
-      }
-      number[&*v] = id;
-    }
-    if (searched) {
-      std::sort(index.begin(), index.end(), position_less);
-      numbered[i].swap(index);
-    }
-
+    projected_delaunay(triangles[o], face_objects[o], cdt, &images);
+    const FacesAcross across = faces_across(o);
+    VertexNumbers number =
+        number_vertices(i, cdt, images, across, last_reader[i] > i, numbered, new_points);
     for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
       for (int c = 0; c < 3; ++c) new_faces.push_back(number[&*f->vertex(c)]);
-
-    // Indexes whose last reader this face was are no longer needed.
-    for (int k = 0; k < 3; ++k)
-      for (const int g : *across[k]) {
-        const int s = offending_slot[g];
-        if (s < i && last_reader[s] == i) PositionIndex().swap(numbered[s]);
-      }
+    release_indexes(i, across, last_reader, numbered);
   }
 
+  assemble(new_points, new_faces, VV, FF);
+}
+
+std::vector<int> SkorrelMesh::index_last_readers() const {
+  std::vector<int> last_reader(offending_faces.size(), -1);
+  for (const auto& e : edge_faces) {
+    int latest = -1;
+    for (const int g : e.second) latest = std::max(latest, offending_slot[g]);
+    for (const int g : e.second) {
+      int& reader = last_reader[offending_slot[g]];
+      reader = std::max(reader, latest);
+    }
+  }
+  return last_reader;
+}
+
+SkorrelMesh::FacesAcross SkorrelMesh::faces_across(int o) const {
+  FacesAcross across;
+  for (int k = 0; k < 3; ++k)
+    across[k] = &edge_faces.at(edge_key(faces(o, (k + 1) % 3), faces(o, (k + 2) % 3)));
+  return across;
+}
+
+SkorrelMesh::VertexNumbers SkorrelMesh::number_vertices(int i, const CDT& cdt, const Images& images,
+                                                        const FacesAcross& across, bool searched,
+                                                        std::vector<PositionIndex>& numbered,
+                                                        std::vector<double>& new_points) const {
+  const int o = offending_faces[i];
+  const Triangle_3& T = triangles[o];
+  const int n_vertices = static_cast<int>(vertices.rows());
+  const Plane_3 plane(T.vertex(0), T.vertex(1), T.vertex(2));
+  // A vertex holding a projected piece point (not one made where two
+  // constraints cross) lies exactly at that piece point, the pieces being in
+  // the face's plane: this spares lifting it back and evaluating the lift
+  // exactly to round it. `images` keeps the 2D points alive, so no other
+  // point can take their identity.
+  PiecePoints piece_points;
+  piece_points.reserve(images.size());
+  for (const auto& image : images) piece_points.emplace_back(image.first.id(), &image.second);
+  std::sort(piece_points.begin(), piece_points.end());
+
+  PositionIndex index;
+  if (searched) index.reserve(cdt.number_of_vertices());
+  VertexNumbers number;
+  number.reserve(cdt.number_of_vertices());
+  int j = 0;
+  for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v, ++j) {
+    int id = -1;
+    if (j < 3) {
+      // The corners went in first into an empty triangulation.
+#ifdef VORL_INVARIANTS
+      if (!(v->point() == plane.to_2d(T.vertex(j)))) {
+        std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
+                  << " is not its corner " << j << std::endl;
+        std::abort();
+      }
+#endif
+      id = faces(o, j);
+      // The corner lies on the plane, so it is its own lift.
+      if (searched) index.emplace_back(T.vertex(j), id);
+    } else {
+      const Point_3* piece = find_piece_point(piece_points, v->point());
+      const Point_3 p = piece ? *piece : plane.to_3d(v->point());
+#ifdef VORL_INVARIANTS
+      if (piece && !(plane.to_3d(v->point()) == p)) {
+        std::cerr << "SkorrelMesh: vertex " << j << " of the triangulation of face " << o
+                  << " is not where its point was projected from" << std::endl;
+        std::abort();
+      }
+#endif
+      id = reused_number(o, p, across, numbered);
+      if (id < 0) {
+        id = n_vertices + static_cast<int>(new_points.size() / 3);
+        append_rounded(p, new_points);
+      }
+      if (searched) index.emplace_back(p, id);
+    }
+    number[&*v] = id;
+  }
+  if (searched) {
+    std::sort(index.begin(), index.end(), position_less);
+    numbered[i].swap(index);
+  }
+  return number;
+}
+
+int SkorrelMesh::reused_number(int o, const Point_3& p, const FacesAcross& across,
+                               const std::vector<PositionIndex>& numbered) const {
+  for (int k = 0; k < 3; ++k)
+    for (const int g : *across[k]) {
+      if (g == o) continue;
+      const int id = find_position(numbered[offending_slot[g]], p);
+      if (id >= 0) return id;
+    }
+  return -1;
+}
+
+void SkorrelMesh::release_indexes(int i, const FacesAcross& across,
+                                  const std::vector<int>& last_reader,
+                                  std::vector<PositionIndex>& numbered) const {
+  for (int k = 0; k < 3; ++k)
+    for (const int g : *across[k]) {
+      const int s = offending_slot[g];
+      if (s < i && last_reader[s] == i) PositionIndex().swap(numbered[s]);
+    }
+}
+
+void SkorrelMesh::assemble(const std::vector<double>& new_points, const std::vector<int>& new_faces,
+                           Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) const {
+  const int n_vertices = static_cast<int>(vertices.rows());
   const int n_faces = static_cast<int>(faces.rows());
+  const int n_offending = static_cast<int>(offending_faces.size());
   const int n_new_faces = static_cast<int>(new_faces.size() / 3);
   FF.resize(n_faces - n_offending + n_new_faces, 3);
   int r = 0;

@@ -12,8 +12,10 @@
 #include <CGAL/box_intersection_d.h>
 
 #include <Eigen/Core>
+#include <array>
 #include <list>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,10 @@
 // took part in a pair, which fills VV and FF. The object keeps references to
 // V and F, so both must outlive it.
 //
-// V must be #V x 3 and F #F x 3. Faces with an index out of range, a repeated
+// V is #V x 3 or wider: only its first three columns (x, y, z) are read,
+// and VV has three. F is #F x 3. With fewer than three columns in either,
+// every face is reported and left out, and the re-triangulation copies V and
+// F to VV and FF as they are. Faces with an index out of range, a repeated
 // index, a corner that is not finite or collinear corners are reported on
 // standard error and left out of the search; they never become offending.
 //
@@ -96,7 +101,8 @@ class SkorrelMesh {
   // (fb, fa)).
   bool single_shared_vertex(const Triangle_3& A, const Triangle_3& B, int fa, int fb, int va,
                             int vb);
-  // Counts one pair; throws the int 10 when stopping at the first hit.
+  // Counts one pair. With params.stop_at_first_hit it then ends the pair
+  // search by throwing a type of its own, which the constructor catches.
   void count_intersection(int fa, int fb);
   void mark_offensive(int f);
 
@@ -109,6 +115,14 @@ class SkorrelMesh {
   // 2D points inserted into a triangulation, each with the 3D point it is
   // the projection of.
   typedef std::vector<std::pair<Point_2, Point_3>> Images;
+  // A finished triangulation's vertices as (exact 3D position, output
+  // number), sorted by the exact lexicographic order of the positions.
+  typedef std::vector<std::pair<Point_3, int>> PositionIndex;
+  // The lists of edge_faces under an offending face's edges, entry k under
+  // the edge opposite corner k.
+  typedef std::array<const std::list<int>*, 3> FacesAcross;
+  // The output vertex number of each finite vertex of a triangulation.
+  typedef std::unordered_map<const CDT::Vertex*, int> VertexNumbers;
   // projected_delaunay, also listing in *images (unless null) every piece
   // point it projects.
   void projected_delaunay(const Triangle_3& A, const ObjectList& objects, CDT& cdt, Images* images);
@@ -119,6 +133,40 @@ class SkorrelMesh {
   // fraction of the cost; intersect() and single_shared_vertex() therefore
   // expect A and B to be the triangles of fa and fb.
   CGAL::Epick::Point_3 corner(int f, int c) const;
-  // Second stage: re-triangulates the offending faces and assembles VV, FF.
+  // Second stage: re-triangulates the offending faces one at a time, in
+  // slot order, and assembles VV, FF from the steps below. V or F of fewer
+  // than three columns are copied to VV, FF unchanged.
   void remesh(Eigen::MatrixXd& VV, Eigen::MatrixXi& FF);
+  // Per slot, the latest slot among the offending faces that share an edge
+  // with that slot's face, itself included. Only later faces search a
+  // face's index, so it is built only if this reader comes after the face,
+  // and can be dropped once the reader is numbered.
+  std::vector<int> index_last_readers() const;
+  // The faces across the edges of offending face o (o among them).
+  FacesAcross faces_across(int o) const;
+  // Numbers the finite vertices of cdt, which projected_delaunay has filled
+  // with the face in slot i and its pieces, listing their points in images.
+  // Corners 0, 1, 2 keep their input indices. Any other vertex takes the
+  // number of the vertex at exactly its position in the index of a face
+  // across, or else the next new number, its position rounded toward zero
+  // onto new_points. When searched, the face's own index is left in
+  // numbered[i] for the faces after it.
+  VertexNumbers number_vertices(int i, const CDT& cdt, const Images& images,
+                                const FacesAcross& across, bool searched,
+                                std::vector<PositionIndex>& numbered,
+                                std::vector<double>& new_points) const;
+  // The number of the vertex at exactly p in the index of a face across one
+  // of o's edges, other than o: the first that has one, edge by edge and in
+  // marking order; -1 if none has. Only such faces can hold the same point.
+  int reused_number(int o, const Point_3& p, const FacesAcross& across,
+                    const std::vector<PositionIndex>& numbered) const;
+  // Frees the indexes of the faces before slot i across its edges whose last
+  // reader is slot i: no face searches them any more.
+  void release_indexes(int i, const FacesAcross& across, const std::vector<int>& last_reader,
+                       std::vector<PositionIndex>& numbered) const;
+  // FF: the faces of F that are not offending, in their order, then
+  // new_faces (three indices per triangle); VV: the first three columns of
+  // V, then new_points (three coordinates per vertex).
+  void assemble(const std::vector<double>& new_points, const std::vector<int>& new_faces,
+                Eigen::MatrixXd& VV, Eigen::MatrixXi& FF) const;
 };
