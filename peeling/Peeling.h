@@ -201,6 +201,10 @@ class Peeling {
   // Refuses an element number outside the labelling, or a labelling that
   // does not fit the model.
   void checkElement(const std::vector<bool>& outside, int e) const;
+  // Sets x inside whatever that costs, then lets a legal improve repair the
+  // labelling from the neighbours of `seed` (x itself, except in the
+  // breadth-first projection, which seeds from where its search stood).
+  void forceInside(std::vector<bool>& outside, int x, int seed);
 };
 
 // The model's operations are compiled for these two dimensions only.

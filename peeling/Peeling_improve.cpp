@@ -57,14 +57,19 @@ void Peeling<d>::project_constrained_facets(std::vector<bool>& outside) {
     if (b != -1 && !outside[b]) continue;
     // The larger value wins; a tie (or NaN) goes to b, the higher index.
     const int chosen = (b == -1 || m_values[a] > m_values[b]) ? a : b;
-    outside[chosen] = false;
-    std::queue<int> queue;
-    for (int i = 0; i <= d; ++i) {
-      const int n = m_elemNeighbors[chosen].getV(i);
-      if (n != -1) queue.push(n);
-    }
-    improve(outside, queue, true);
+    forceInside(outside, chosen, chosen);
   }
+}
+
+template <int d>
+void Peeling<d>::forceInside(std::vector<bool>& outside, int x, int seed) {
+  outside[x] = false;
+  std::queue<int> queue;
+  for (int i = 0; i <= d; ++i) {
+    const int n = m_elemNeighbors[seed].getV(i);
+    if (n != -1) queue.push(n);
+  }
+  improve(outside, queue, true);  // its flip count is of no interest here
 }
 
 template int Peeling<2>::improve(std::vector<bool>&, std::queue<int>&, bool);
@@ -73,3 +78,5 @@ template void Peeling<2>::project(std::vector<bool>&);
 template void Peeling<3>::project(std::vector<bool>&);
 template void Peeling<2>::project_constrained_facets(std::vector<bool>&);
 template void Peeling<3>::project_constrained_facets(std::vector<bool>&);
+template void Peeling<2>::forceInside(std::vector<bool>&, int, int);
+template void Peeling<3>::forceInside(std::vector<bool>&, int, int);

@@ -2,8 +2,8 @@
 // until the inside (and, for the blind form, the outside) of an element list
 // is one facet-connected group.
 #include <cmath>
-#include <map>
 #include <queue>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +39,8 @@ void Peeling<d>::project_single_cc(const std::vector<int>& Ele, std::vector<bool
 template <int d>
 void Peeling<d>::project_single_cc_blind(const std::vector<int>& Ele, std::vector<bool>& outside) {
   checkLabelling(outside);
+  // The candidates are gathered once: an element that moves outside later is
+  // never forced.
   CandidateQueue Q;
   for (const int e : Ele) {
     checkElement(outside, e);
@@ -50,21 +52,14 @@ void Peeling<d>::project_single_cc_blind(const std::vector<int>& Ele, std::vecto
     for (const int e : Ele) (outside[e] ? out : in).push_back(e);
     if (single_cc(in) && single_cc(out)) return;
 
+    // A candidate that is inside by now (forced, or moved by improve) is dropped.
     int x = -1;
-    while (x == -1) {
+    do {
       PEELING_ASSERT(!Q.empty());
-      const int candidate = Q.top().second;
+      x = Q.top().second;
       Q.pop();
-      if (outside[candidate]) x = candidate;  // forced or moved inside meanwhile: dropped
-    }
-
-    outside[x] = false;
-    std::queue<int> queue;
-    for (int i = 0; i <= d; ++i) {
-      const int n = m_elemNeighbors[x].getV(i);
-      if (n != -1) queue.push(n);
-    }
-    improve(outside, queue, true);
+    } while (!outside[x]);
+    forceInside(outside, x, x);
   }
 }
 
@@ -72,18 +67,17 @@ template <int d>
 void Peeling<d>::project_single_cc_bfs(const std::vector<int>& Ele, std::vector<bool>& outside) {
   if (Ele.empty()) return;
   checkLabelling(outside);
-  // Also refuses a repeated entry, which the search below could not finish.
+  // Also refuses a repeated entry, which the search below could not finish;
+  // so the entries are distinct from here on.
   PEELING_ASSERT(single_cc(Ele));
 
-  std::map<int, bool> in_Ele;
-  std::map<int, bool> visited;
-  std::map<int, bool> orig_out;
-  int num_orig_in = 0;
+  // The search stays within the list and is done once it has reached every
+  // entry that was inside when the call began, whatever improve does to
+  // their labels meanwhile.
+  const std::set<int> inList(Ele.begin(), Ele.end());
+  std::set<int> origInside;
   for (const int e : Ele) {
-    in_Ele[e] = true;
-    visited[e] = false;
-    orig_out[e] = outside[e];
-    if (!outside[e]) ++num_orig_in;
+    if (!outside[e]) origInside.insert(e);
   }
 
   std::queue<int> Q;
@@ -95,25 +89,20 @@ void Peeling<d>::project_single_cc_bfs(const std::vector<int>& Ele, std::vector<
   }
   if (Q.empty()) return;  // nothing inside to connect
 
+  std::set<int> visited;
   CandidateQueue outQ;
-  int reached = 0;
+  std::size_t reached = 0;
   int last = -1;  // the element last taken from Q
   while (true) {
     while (!Q.empty()) {
       const int e = Q.front();
       Q.pop();
       last = e;
-      bool& seen = visited[e];
-      if (seen) continue;
-      seen = true;
-      if (!orig_out[e]) {
-        ++reached;
-        if (reached == num_orig_in) return;
-      }
+      if (!visited.insert(e).second) continue;
+      if (origInside.count(e) != 0 && ++reached == origInside.size()) return;
       for (int i = 0; i <= d; ++i) {
         const int n = m_elemNeighbors[e].getV(i);
-        if (n == -1 || in_Ele.count(n) == 0) continue;  // the search stays within the list
-        if (visited[n]) continue;
+        if (n == -1 || inList.count(n) == 0 || visited.count(n) != 0) continue;
         if (outside[n])
           outQ.push(Candidate(m_values[n], n));
         else
@@ -128,15 +117,7 @@ void Peeling<d>::project_single_cc_bfs(const std::vector<int>& Ele, std::vector<
     const int x = outQ.top().second;
     outQ.pop();
     Q.push(x);
-    if (!outside[x]) continue;
-
-    outside[x] = false;
-    std::queue<int> queue;
-    for (int i = 0; i <= d; ++i) {
-      const int n = m_elemNeighbors[last].getV(i);
-      if (n != -1) queue.push(n);
-    }
-    improve(outside, queue, true);
+    if (outside[x]) forceInside(outside, x, last);
   }
 }
 

@@ -19,33 +19,44 @@ void tt_preprocess(const Eigen::PlainObjectBase<DerivedV>& /*V*/,
   std::sort(TTT.begin(), TTT.end());
 }
 
-template <typename DerivedF, typename DerivedTT>
-void tt_extractTT(const Eigen::PlainObjectBase<DerivedF>& F,
-                  const std::vector<std::vector<int>>& TTT, Eigen::PlainObjectBase<DerivedTT>& TT) {
-  TT.setConstant(F.rows(), F.cols(), -1);
+namespace {
+
+// Fields of a record after its edge key.
+constexpr int kFace = 2;
+constexpr int kEdgeIndex = 3;
+
+// Fills out (#F x c, -1 where unlinked): of every two consecutive records
+// of one undirected edge, each side gets `field` of the other. Later pairs
+// of an edge with three or more records overwrite earlier ones, so the walk
+// order is part of the result. Records are read in place, never copied.
+template <typename DerivedF, typename DerivedOut>
+void link_consecutive(const Eigen::PlainObjectBase<DerivedF>& F,
+                      const std::vector<std::vector<int>>& TTT, int field,
+                      Eigen::PlainObjectBase<DerivedOut>& out) {
+  out.setConstant(F.rows(), F.cols(), -1);
   for (size_t j = 0; j + 1 < TTT.size(); ++j) {
     const std::vector<int>& r = TTT[j];
     const std::vector<int>& s = TTT[j + 1];
     if (r[0] == s[0] && r[1] == s[1]) {
-      TT(r[2], r[3]) = s[2];
-      TT(s[2], s[3]) = r[2];
+      out(r[kFace], r[kEdgeIndex]) = s[field];
+      out(s[kFace], s[kEdgeIndex]) = r[field];
     }
   }
+}
+
+}  // namespace
+
+template <typename DerivedF, typename DerivedTT>
+void tt_extractTT(const Eigen::PlainObjectBase<DerivedF>& F,
+                  const std::vector<std::vector<int>>& TTT, Eigen::PlainObjectBase<DerivedTT>& TT) {
+  link_consecutive(F, TTT, kFace, TT);
 }
 
 template <typename DerivedF, typename DerivedTTi>
 void tt_extractTTi(const Eigen::PlainObjectBase<DerivedF>& F,
                    const std::vector<std::vector<int>>& TTT,
                    Eigen::PlainObjectBase<DerivedTTi>& TTi) {
-  TTi.setConstant(F.rows(), F.cols(), -1);
-  for (size_t j = 0; j + 1 < TTT.size(); ++j) {
-    const std::vector<int>& r = TTT[j];
-    const std::vector<int>& s = TTT[j + 1];
-    if (r[0] == s[0] && r[1] == s[1]) {
-      TTi(r[2], r[3]) = s[3];
-      TTi(s[2], s[3]) = r[3];
-    }
-  }
+  link_consecutive(F, TTT, kEdgeIndex, TTi);
 }
 
 template <typename DerivedV, typename DerivedF, typename DerivedTT>
