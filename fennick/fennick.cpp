@@ -1,5 +1,6 @@
 #include "fennick/fennick.h"
 
+#include <cmath>
 #include <vector>
 
 #include "vorl/bounding_box_diagonal.h"
@@ -19,6 +20,13 @@ const Eigen::MatrixXd& positions(const Eigen::MatrixXd& V, Eigen::MatrixXd& stor
 }
 
 }  // namespace
+
+bool fennick_diagonal_is_finite(const Eigen::MatrixXd& V_in) {
+  Eigen::MatrixXd xyz;
+  const double diag = vorl::bounding_box_diagonal(positions(V_in, xyz), Eigen::MatrixXi());
+  // The threshold multiplies by the diagonal twice.
+  return std::isfinite(diag) && std::isfinite(diag * diag);
+}
 
 long fennick_pass(const Eigen::MatrixXd& V_in, const Eigen::MatrixXi& F, double eps,
                   Eigen::MatrixXi& out) {

@@ -24,6 +24,15 @@
 // Cost per pass: linear in #V + #F; at most #V + 2 passes.
 void fennick(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F, double eps, Eigen::MatrixXi& FF);
 
+// Whether V gives the collapse a usable size: false when the bounding-box
+// diagonal that fennick() measures (on V's first three columns), or its
+// square, is not finite. An infinite or overflowing coordinate makes it so,
+// whether a face uses its vertex or not, and so does a NaN in the first row
+// (the extremes pass over a later NaN). Against such a diagonal every face
+// of finite area would count as small and go, so the programs refuse the
+// mesh.
+bool fennick_diagonal_is_finite(const Eigen::MatrixXd& V);
+
 // One pass of the above, measured on V's first three columns as above: FF
 // gets F's rewritten rows without repeated indices; returns the number of
 // faces found small (0 ends the repetition).

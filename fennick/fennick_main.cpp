@@ -67,6 +67,14 @@ int run(int argc, char* argv[]) {
     return 1;
   }
 
+  if (!fennick_diagonal_is_finite(V)) {
+    std::cout << "\033[1m\033[31m"
+              << "Not collapsing " << mesh
+              << ": the bounding-box diagonal of its vertices, or its square, is not finite."
+              << "\033[m" << std::endl;
+    return 1;
+  }
+
   Eigen::MatrixXi FF;
   fennick(V, F, eps, FF);
   F = FF;

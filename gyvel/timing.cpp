@@ -1,6 +1,5 @@
 #include "gyvel/timing.h"
 
-#include <omp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -132,11 +131,11 @@ void test(std::string path, Eigen::MatrixXd& V, Eigen::MatrixXi& F) {
   // The hierarchy is built by the whole team. Start it now, so that the
   // threads' stacks are part of the address space in use when the first
   // pass is judged.
-  int team = 0;
 #pragma omp parallel
-#pragma omp single
-  team = omp_get_num_threads();
-  (void)team;
+  {
+    // Not left empty: the compiler drops an empty region, team and all.
+#pragma omp barrier
+  }
   for (int pass = 0; pass < 10; ++pass) {
     if (pass > 0) {
       const std::string why = cannot_subdivide(V, F);

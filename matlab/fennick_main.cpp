@@ -22,8 +22,9 @@ constexpr double default_eps = 1.0000000116860974e-07;
 
 // Checks V and F in the documented order, then the scalar eps; only after
 // those, refuses what the collapse cannot take: anything but 3 columns,
-// inputs that are not real dense doubles, and face indices that are not
-// whole numbers in 1..#V. Then copies V, and F made 0-based.
+// inputs that are not real dense doubles, face indices that are not whole
+// numbers in 1..#V, and vertices whose bounding-box diagonal is not finite.
+// Then copies V, and F made 0-based.
 void parse_rhs(int nrhs, const mxArray* prhs[], Eigen::MatrixXd& V, Eigen::MatrixXi& F,
                double& eps) {
   using vorl::mexError;
@@ -47,6 +48,9 @@ void parse_rhs(int nrhs, const mxArray* prhs[], Eigen::MatrixXd& V, Eigen::Matri
                                   "Mesh facet indices must be whole numbers from 1 to #V");
 
   V = Eigen::Map<const Eigen::MatrixXd>(mxGetPr(prhs[0]), n, dim);
+  // Against an infinite size every face would be small.
+  if (!fennick_diagonal_is_finite(V))
+    throw mexError("Mesh bounding-box diagonal and its square must be finite");
   F.resize(m, dim);
   for (int c = 0; c < dim; ++c)
     for (int i = 0; i < m; ++i)

@@ -1,9 +1,9 @@
 #include "vorl/readNODE.h"
 
-#include <climits>
 #include <cstdio>
 #include <vector>
 
+#include "vorl/fits_int.h"
 #include "vorl/message.h"
 #include "vorl/skip_utf8_bom.h"
 
@@ -12,8 +12,6 @@ namespace vorl {
 namespace {
 
 bool skipped(const char* line) { return line[0] == '\n' || line[0] == '#'; }
-
-bool fits_int(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // Scans one value of the given conversion at *pos and moves *pos past it.
 template <typename T>
@@ -49,7 +47,8 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
   // another count (4294967298 points would read as 2).
   long long h[4] = {0, 0, 0, 0};
   if (!have_header || sscanf(line, "%lld %lld %lld %lld", &h[0], &h[1], &h[2], &h[3]) != 4 ||
-      !fits_int(h[0]) || !fits_int(h[1]) || !fits_int(h[2]) || !fits_int(h[3])) {
+      !detail::fits_int(h[0]) || !detail::fits_int(h[1]) || !detail::fits_int(h[2]) ||
+      !detail::fits_int(h[3])) {
     message(stderr, "readNODE: Error: incorrect header in %s...\n", path);
     fclose(file);
     return false;
@@ -81,7 +80,7 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
     const char* pos = line;
     // An index past 32 bits is refused, not stored wrapped.
     long long index = 0;
-    if (!scan(pos, "%lld%n", index) || !fits_int(index)) {
+    if (!scan(pos, "%lld%n", index) || !detail::fits_int(index)) {
       message(stderr, "readNODE Error: bad index (%d) in %s...\n", line_no, path);
       ok = false;
       break;
@@ -96,9 +95,11 @@ bool readNODE(const std::string node_file_name, Eigen::PlainObjectBase<DerivedV>
         coords.push_back(x);
       }
     }
+    // Markers are dropped, but scanned as wide as the index: one past 32
+    // bits must not overflow the conversion.
     for (int b = 0; b < markers && ok; ++b) {
-      int marker = 0;
-      if (!scan(pos, "%d%n", marker)) {
+      long long marker = 0;
+      if (!scan(pos, "%lld%n", marker) || !detail::fits_int(marker)) {
         message(stderr, "readNODE Error: bad boundary markers (%d) in %s...\n", line_no, path);
         ok = false;
       }

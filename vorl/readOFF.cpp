@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include "vorl/fits_int.h"
 #include "vorl/list_to_matrix.h"
 #include "vorl/message.h"
 #include "vorl/skip_utf8_bom.h"
@@ -48,10 +48,9 @@ bool skip_to_number(FILE* f) {
 bool read_double(FILE* f, double& x) { return skip_to_number(f) && std::fscanf(f, "%lg", &x) == 1; }
 // Scanned wide: an int past 32 bits fails instead of wrapping to another
 // number.
-bool fits_int(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 bool read_int(FILE* f, int& x) {
   long long v = 0;
-  if (!skip_to_number(f) || std::fscanf(f, "%lld", &v) != 1 || !fits_int(v)) return false;
+  if (!skip_to_number(f) || std::fscanf(f, "%lld", &v) != 1 || !detail::fits_int(v)) return false;
   x = static_cast<int>(v);
   return true;
 }
@@ -134,7 +133,8 @@ bool readOFF(std::string path, std::vector<std::vector<Scalar>>& V, std::vector<
     if (!std::fgets(line, kLineBuffer, file)) break;
     if (line[0] == '#') continue;
     long long v = -1, f = -1, e = 0;  // the edge count is never used
-    if (std::sscanf(line, "%lld %lld %lld", &v, &f, &e) >= 2 && fits_int(v) && fits_int(f)) {
+    if (std::sscanf(line, "%lld %lld %lld", &v, &f, &e) >= 2 && detail::fits_int(v) &&
+        detail::fits_int(f)) {
       nv = static_cast<int>(v);
       nf = static_cast<int>(f);
     }

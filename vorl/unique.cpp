@@ -1,6 +1,7 @@
 #include "vorl/unique.h"
 
 #include <Eigen/Core>
+#include <utility>
 
 #include "vorl/SortableRow.h"
 #include "vorl/sort.h"
@@ -32,11 +33,12 @@ void unique(const std::vector<T>& A, std::vector<T>& U, std::vector<size_t>& IA,
     IU[M[k]] = c;
   }
 
+  // Taken from the sorted copy, not from A, so that U may be A.
   IA.resize(d);
   U.resize(d);
   for (size_t i = 0; i < d; ++i) {
     IA[i] = M[starts[i]];
-    U[i] = A[IA[i]];
+    U[i] = std::move(S[starts[i]]);
   }
 }
 

@@ -12,7 +12,8 @@ namespace vorl {
 // A[p]. So A[IA[i]] == U[i] and U[IU[p]] == A[p].
 // Values are distinct unless ==, so a double row holding NaN stays a value
 // of its own; every index in IA and IU is within its list all the same.
-// T = int, SortableRow<Eigen::VectorXi>, SortableRow<Eigen::VectorXd>.
+// U may be A itself. T = int, SortableRow<Eigen::VectorXi>,
+// SortableRow<Eigen::VectorXd>.
 template <typename T>
 void unique(const std::vector<T>& A, std::vector<T>& U, std::vector<size_t>& IA,
             std::vector<size_t>& IU);

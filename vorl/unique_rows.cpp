@@ -28,6 +28,7 @@ void unique_rows(const Eigen::PlainObjectBase<DerivedA>& A, Eigen::PlainObjectBa
   using Scalar = typename DerivedA::Scalar;
   const size_t n = size_t(A.rows());
   const Eigen::Index d = A.cols();
+  // All of A is copied before U is written, so that U may be A.
   std::vector<Scalar> rows(n * size_t(d));
   for (size_t i = 0; i < n; ++i)
     for (Eigen::Index j = 0; j < d; ++j) rows[i * d + j] = A(Eigen::Index(i), j);
@@ -55,7 +56,8 @@ void unique_rows(const Eigen::PlainObjectBase<DerivedA>& A, Eigen::PlainObjectBa
   U.resize(Eigen::Index(runs), d);
   for (size_t i = 0; i < runs; ++i) {
     IA(Eigen::Index(i)) = int(M[starts[i]]);
-    U.row(Eigen::Index(i)) = A.row(Eigen::Index(M[starts[i]]));
+    const Scalar* r = row(M[starts[i]]);
+    for (Eigen::Index j = 0; j < d; ++j) U(Eigen::Index(i), j) = r[j];
   }
 }
 

@@ -22,12 +22,6 @@ AABB<Point>::AABB(const Eigen::MatrixXd& V_in, const Eigen::MatrixXi& F_in)
 }
 
 template <typename Point>
-AABB<Point>::AABB(const BoundingTree<Point>& parent_in, const Eigen::MatrixXi& F_in)
-    : BoundingTree<Point>(parent_in, F_in), split_method(MEDIAN_SPLIT) {
-  init();
-}
-
-template <typename Point>
 AABB<Point>::~AABB() = default;
 
 template <typename Point>
@@ -80,8 +74,8 @@ void invariant(bool ok, const char* what) {
 
 namespace {
 
-// Parts with at least this many faces are grown in a task of their own, and
-// a node with at least this many starts a team.
+// A half of a split with at least this many faces is grown in a task of its
+// own, and a node with at least this many starts a team.
 const Eigen::Index task_faces = 1024;
 const Eigen::Index team_faces = 4096;
 

@@ -26,7 +26,6 @@ class AABB : public BoundingTree<Point> {
   int split_method;
 
   AABB(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F);
-  AABB(const BoundingTree<Point>& parent, const Eigen::MatrixXi& F);
 
   ~AABB() override;
   // Splits recursively until nodes hold at most 100 faces, their cap is

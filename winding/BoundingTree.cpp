@@ -37,12 +37,6 @@ BoundingTree<Point>::BoundingTree(const Eigen::MatrixXd& V_in, const Eigen::Matr
 }
 
 template <typename Point>
-BoundingTree<Point>::BoundingTree(const BoundingTree& parent_in, const Eigen::MatrixXi& F_in)
-    : parent(&parent_in), V(parent_in.V), F(F_in) {
-  tesselate_boundary(F, cap);
-}
-
-template <typename Point>
 BoundingTree<Point>::BoundingTree(const BoundingTree& parent_in, Eigen::MatrixXi&& F_in,
                                   BoundaryOnly)
     : parent(&parent_in), V(parent_in.V), F(std::move(F_in)) {

@@ -45,8 +45,6 @@ class BoundingTree {
   // Root: merges exact duplicate vertices of (V, F) into SV, renumbers the
   // faces and builds their cap (one rand() draw when there is a boundary).
   BoundingTree(const Eigen::MatrixXd& V, const Eigen::MatrixXi& F);
-  // Child of `parent` holding the faces F (indices into parent's V).
-  BoundingTree(const BoundingTree& parent, const Eigen::MatrixXi& F);
   BoundingTree(const BoundingTree&) = delete;
   BoundingTree& operator=(const BoundingTree&) = delete;
 

@@ -137,7 +137,3 @@ Eigen::MatrixXi exterior_edges(const Eigen::MatrixXi& F) {
   exterior_edges(F, E);
   return E;
 }
-
-bool operator==(const EdgeCountEntry& entry, const Compare& c) { return entry.second == c.value; }
-
-bool operator==(const Compare& c, const EdgeCountEntry& entry) { return entry.second == c.value; }

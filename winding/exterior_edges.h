@@ -2,8 +2,6 @@
 #pragma once
 
 #include <Eigen/Core>
-#include <map>
-#include <utility>
 
 // Edges of F, each undirected edge (smaller index, larger index) counted +1
 // for every traversal from the smaller to the larger index and -1 otherwise.
@@ -15,16 +13,3 @@
 // or empty F gives 0 x 2.
 void exterior_edges(const Eigen::MatrixXi& F, Eigen::MatrixXi& E);
 Eigen::MatrixXi exterior_edges(const Eigen::MatrixXi& F);
-
-// Holds a net edge count to look for in an edge-count map, for instance with
-// std::find over the map.
-struct Compare {
-  int value;
-  explicit Compare(int v) : value(v) {}
-};
-
-using EdgeCountEntry = std::map<std::pair<int, int>, int>::value_type;
-
-// True when the entry's net count equals the held value.
-bool operator==(const EdgeCountEntry& entry, const Compare& c);
-bool operator==(const Compare& c, const EdgeCountEntry& entry);

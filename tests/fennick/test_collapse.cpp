@@ -451,6 +451,40 @@ TEST(Collapse, FourColumnFaces) {
   EXPECT_EQ(FF.row(0).tail(3), Eigen::RowVector3i(4, 5, 3));
 }
 
+// Measured as every pass measures it: unused vertices count, columns past z
+// do not, and a NaN counts only in the first row, where the extremes start.
+TEST(Collapse, DiagonalIsFinite) {
+  Mesh grid;
+  fennick_test::sliver_grid(4, 0.0, 1, grid.V, grid.F);
+  struct Case {
+    const char* what;
+    Eigen::RowVector3d extra;
+    bool first, finite;
+  } cases[] = {
+      {"unit grid", {4, 4, 0}, false, true},
+      {"finite far vertex", {1e150, 0, 0}, false, true},
+      {"+inf", {kInf, 0, 0}, false, false},
+      {"-inf, first", {0, -kInf, 0}, true, false},
+      {"square of a coordinate overflows", {1e200, 0, 0}, false, false},
+      {"sum of squares overflows", {1e154, 1e154, 1e154}, false, false},
+      {"NaN, first", {kNaN, 0, 0}, true, false},
+      {"NaN, later", {0, 0, kNaN}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Eigen::MatrixXd V(grid.V.rows() + 1, 3);
+    if (c.first)
+      V << c.extra, grid.V;
+    else
+      V << grid.V, c.extra;
+    EXPECT_EQ(fennick_diagonal_is_finite(V), c.finite);
+    Eigen::MatrixXd coloured(V.rows(), 4);
+    coloured << V, Eigen::VectorXd::Constant(V.rows(), kInf);
+    EXPECT_EQ(fennick_diagonal_is_finite(coloured), c.finite);
+  }
+  EXPECT_TRUE(fennick_diagonal_is_finite(Eigen::MatrixXd(0, 3)));
+}
+
 TEST(Collapse, EmptyAndNarrowInput) {
   // No vertices: one pass, whose empty identity map is reported once.
   Eigen::MatrixXi FF = rows({{9, 9, 9}});

@@ -298,6 +298,58 @@ TEST(FennickProgram, ColouredOrMarkedMeshCollapsesAsThePlainOne) {
   EXPECT_EQ(V.rows(), 121);
 }
 
+// A 20 by 20 grid of unit squares, 800 triangles, with one more vertex that
+// no face uses, first or last.
+std::string unit_grid_obj(const std::string& extra, bool extra_first) {
+  const int n = 20, shift = extra_first ? 1 : 0;
+  std::ostringstream s;
+  if (extra_first) s << "v " << extra << "\n";
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) s << "v " << i << " " << j << " 0\n";
+  if (!extra_first) s << "v " << extra << "\n";
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i + 1 + shift, b = a + 1, c = a + n + 1, d = c + 1;
+      s << "f " << a << " " << b << " " << d << "\nf " << a << " " << d << " " << c << "\n";
+    }
+  return s.str();
+}
+
+// Against an infinite diagonal every face would count as small and the
+// output would hold none: such a mesh is refused, and nothing is written.
+TEST(FennickProgram, MeshWithoutAFiniteDiagonalIsRefused) {
+  const std::string d = fresh_dir("cli-diagonal");
+  const std::string refusal =
+      ": the bounding-box diagonal of its vertices, or its square, is not finite.";
+  struct Case {
+    const char* extra;
+    bool first;
+  } cases[] = {{"inf 0 0", false},
+               {"1e200 0 0", false},
+               {"0 -1e155 0", false},
+               {"0 0 -inf", true},
+               {"nan 0 0", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    write(d + "/grid.obj", unit_grid_obj(c.extra, c.first));
+    const Outcome r = run({"grid.obj"}, d);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, read_line("grid.obj") + "Default eps: 1e-07\n" + kBoldRed +
+                         "Not collapsing grid.obj" + refusal + kReset + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(exists(d + "/grid-collapse.obj"));
+  }
+
+  // With the far vertex a finite distance away, every face stays.
+  write(d + "/grid.obj", unit_grid_obj("3 0 0", false));
+  const Outcome r = run({"grid.obj"}, d);
+  EXPECT_EQ(r.status, 0) << r.err;
+  Eigen::MatrixXd V;
+  Eigen::MatrixXi F;
+  ASSERT_TRUE(vorl::readOBJ(d + "/grid-collapse.obj", V, F));
+  EXPECT_EQ(F.rows(), 800);
+}
+
 TEST(FennickProgram, FailedWriteExitsNonZero) {
   const std::string d = fresh_dir("cli-write");
   write(d + "/mesh.obj", kSquareObj);

@@ -34,6 +34,11 @@ errors = {
   'fractional index', @() fennick_mex(Vq, [1 2 2.7]), 'Mesh facet indices must be whole numbers from 1 to #V'
   'NaN index', @() fennick_mex(Vq, [NaN 2 3]), 'Mesh facet indices must be whole numbers from 1 to #V'
   '-Inf index', @() fennick_mex(Vq, [1 -Inf 3]), 'Mesh facet indices must be whole numbers from 1 to #V'
+  % An unused vertex that makes the size infinite (or NaN, from the first
+  % row) would make every face small.
+  'Inf vertex', @() fennick_mex([Vt; Inf 0 0], Ft), 'Mesh bounding-box diagonal and its square must be finite'
+  'overflowing vertex', @() fennick_mex([Vt; 0 1e200 0], Ft, 0), 'Mesh bounding-box diagonal and its square must be finite'
+  'NaN first vertex', @() fennick_mex([NaN 0 0; Vt], Ft + 1), 'Mesh bounding-box diagonal and its square must be finite'
 };
 for k = 1:rows(errors)
   vorl_expect_error(errors{k, 2}, g, errors{k, 3}, errors{k, 1});
@@ -46,6 +51,7 @@ vorl_check(isequal(FF, [1 2 4; 2 3 4]) && isa(FF, 'double'), 'worked example, de
 vorl_check(isequal(fennick_mex(Vq, Fq, 0), Fq), 'eps 0 keeps every face');
 vorl_check(isequal(fennick_mex(Vq, Fq, 1e-9), Fq), 'eps 1e-9 keeps the sliver');
 vorl_check(isequal(fennick_mex(Vt, Ft), Ft), 'large triangles: FF equals F');
+vorl_check(isequal(fennick_mex([Vt; 3 0 0], Ft), Ft), 'finite unused vertex: FF equals F');
 vorl_check(isequal(size(fennick_mex(Vt, zeros(0, 3))), [0 3]), 'no faces: 0 x 3');
 % A face with a repeated index is dropped even when nothing is small.
 vorl_check(isequal(fennick_mex(Vt, [Ft; 1 1 2], 0), Ft), 'repeated index dropped');

@@ -151,6 +151,14 @@ TEST(ReadNODE, DataLineErrorsQuoteTheLineAfterTheHeader) {
       // Stored wrapped, it would be another index than the one written.
       {"node-index-wraps.node", "2 3 0 0\n1 0 0 0\n4294967298 1 0 0\n",
        "readNODE Error: bad index (2) in %s...\n"},
+      // Markers are dropped, but one past the int range is refused as the
+      // index is, not converted with overflow.
+      {"node-marker-wraps.node", "2 3 0 1\n1 0 0 0 0\n2 1 0 0 4294967296\n",
+       "readNODE Error: bad boundary markers (2) in %s...\n"},
+      {"node-marker-int-max-plus-one.node", "1 3 0 2\n1 0 0 0 0 2147483648\n",
+       "readNODE Error: bad boundary markers (1) in %s...\n"},
+      {"node-marker-below-int-min.node", "1 3 0 1\n1 0 0 0 -2147483649\n",
+       "readNODE Error: bad boundary markers (1) in %s...\n"},
   };
   for (const Refusal& c : cases) expect_refused(c);
 }
@@ -164,6 +172,9 @@ TEST(ReadNODE, LargestIntsStillRead) {
   ASSERT_TRUE(r.ok) << r.err;
   EXPECT_EQ(r.I(0), 2147483647);
   EXPECT_EQ(r.I(1), -2147483647 - 1);
+  r = read_text("node-extreme-markers.node", "2 1 0 1\n0 0 2147483647\n1 1 -2147483648\n");
+  EXPECT_TRUE(r.ok) << r.err;
+  EXPECT_EQ(r.V.rows(), 2);
 }
 
 TEST(ReadNODE, MarkedFileReadsAsTheSameFileWithoutTheMark) {

@@ -163,6 +163,12 @@ TEST(SortMatrix, SortsEachColumnOrEachRow) {
     vorl::sort(Xd, c.dim, c.ascending, Yd, IXd);
     EXPECT_EQ(Yd, c.Y.cast<double>());
     EXPECT_EQ(IXd, c.IX);
+
+    // In place: each line is read whole before it is written.
+    MatrixXi Z = X;
+    vorl::sort(Z, c.dim, c.ascending, Z, IX);
+    EXPECT_EQ(Z, c.Y);
+    EXPECT_EQ(IX, c.IX);
   }
 }
 

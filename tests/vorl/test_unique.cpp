@@ -71,6 +71,38 @@ TEST(Unique, RowsOfDifferentLengthsStayDistinct) {
   EXPECT_TRUE(IA[0] == 2 || IA[0] == 3);
 }
 
+// With A as its own U, a list must come out as with a separate U.
+template <typename T>
+void expect_in_place_as_separate(const std::vector<T>& A) {
+  std::vector<T> U, B = A;
+  std::vector<size_t> IA, IU, IB, JB;
+  vorl::unique(A, U, IA, IU);
+  vorl::unique(B, B, IB, JB);
+  ASSERT_EQ(B.size(), U.size());
+  for (size_t i = 0; i < U.size(); ++i) EXPECT_TRUE(B[i] == U[i]) << "value " << i;
+  EXPECT_EQ(IB, IA);
+  EXPECT_EQ(JB, IU);
+}
+
+TEST(Unique, InPlaceGivesWhatASeparateOutputGives) {
+  using Row = SortableRow<Eigen::VectorXd>;
+  expect_in_place_as_separate(std::vector<int>{3, 1, 3, 2});
+  expect_in_place_as_separate(std::vector<int>{});
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> pick(0, 6);
+  for (int n : {1, 2, 40, 300}) {
+    SCOPED_TRACE(n);
+    std::vector<int> ints(n);
+    std::vector<Row> rows(n);
+    for (int i = 0; i < n; ++i) {
+      ints[i] = pick(gen);
+      rows[i].data = Eigen::VectorXd::Constant(1 + pick(gen) % 3, pick(gen) - 3.0);
+    }
+    expect_in_place_as_separate(ints);
+    expect_in_place_as_separate(rows);
+  }
+}
+
 template <typename M, typename I>
 void expect_unique_rows_invariants(const M& A, const M& U, const I& IA, const I& IU) {
   ASSERT_EQ(IA.size(), U.rows());
@@ -167,6 +199,42 @@ TEST(UniqueRows, MatchesPairwiseComparison) {
       for (int q = 0; q < n; ++q)
         EXPECT_EQ(IU(p) == IU(q), A.row(p) == A.row(q)) << "trial " << trial;
   }
+}
+
+// With A as its own U, both forms must come out as with a separate U, down
+// to the sign of zeros and the rows holding NaN.
+template <typename M, typename I>
+void expect_rows_in_place_as_separate(const M& A) {
+  M U, B = A;
+  I IA, IU, IB, JB;
+  vorl::unique_rows(A, U, IA, IU);
+  vorl::unique_rows(B, B, IB, JB);
+  ASSERT_EQ(B.rows(), U.rows());
+  ASSERT_EQ(B.cols(), U.cols());
+  EXPECT_EQ(std::memcmp(B.data(), U.data(), sizeof(typename M::Scalar) * U.size()), 0);
+  EXPECT_EQ(IB, IA);
+  EXPECT_EQ(JB, IU);
+}
+
+TEST(UniqueRows, InPlaceGivesWhatASeparateOutputGives) {
+  expect_rows_in_place_as_separate<MatrixXi, VectorXi>(MatrixXi{{1, 2}, {0, 5}, {1, 2}});
+  std::mt19937 gen(8);
+  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN};
+  std::uniform_int_distribution<int> pick(0, 4);
+  for (int n : {0, 1, 3, 40, 300})
+    for (int d : {0, 1, 3}) {
+      SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(d));
+      MatrixXd A(n, d);
+      MatrixXi Ai(n, d);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < d; ++j) {
+          const int k = pick(gen);
+          A(i, j) = values[k];
+          Ai(i, j) = k - 2;
+        }
+      expect_rows_in_place_as_separate<MatrixXd, MatrixXi>(A);
+      expect_rows_in_place_as_separate<MatrixXi, VectorXi>(Ai);
+    }
 }
 
 // NaN rows equal nothing, not even themselves: each is a distinct row of

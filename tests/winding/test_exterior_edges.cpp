@@ -126,20 +126,4 @@ TEST(ExteriorEdges, MatchesDirectCountOnRandomSoups) {
   }
 }
 
-TEST(ExteriorEdges, CompareFindsEntriesByNetCount) {
-  const std::map<std::pair<int, int>, int> count = {
-      {{0, 1}, 0}, {{0, 2}, 2}, {{1, 2}, -1}, {{2, 3}, 2}};
-  EXPECT_EQ(std::count(count.begin(), count.end(), Compare(2)), 2);
-  EXPECT_EQ(std::count(count.begin(), count.end(), Compare(5)), 0);
-  const auto cancelled = std::find(count.begin(), count.end(), Compare(0));
-  ASSERT_NE(cancelled, count.end());
-  EXPECT_EQ(cancelled->first, std::make_pair(0, 1));
-
-  const auto& entry = *count.find({1, 2});
-  EXPECT_TRUE(Compare(-1) == entry);
-  EXPECT_TRUE(entry == Compare(-1));
-  EXPECT_FALSE(Compare(1) == entry);
-  EXPECT_FALSE(entry == Compare(1));
-}
-
 }  // namespace
