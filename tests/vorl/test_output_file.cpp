@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -232,12 +233,14 @@ TEST(OutputFile, SuccessfulWriteLeavesNoTemporaryAndFopensPermissions) {
       EXPECT_TRUE(w.write(target));
       EXPECT_EQ(mode_of(target), 0666u & ~mask) << std::oct << mask;
       EXPECT_EQ(entries(dir), std::set<std::string>{"out"});
-      // Over an existing file: its permissions stay, as writing over it keeps them.
+      // Over an existing file of other bytes: the result replaces them, and
+      // the file's permissions stay, as writing over it keeps them.
+      const std::string result = read_file(target);
+      std::ofstream(target, std::ios::binary) << "an earlier result\n";
       chmod(target.c_str(), 0604);
-      const std::string first = read_file(target);
       EXPECT_TRUE(w.write(target));
       EXPECT_EQ(mode_of(target), 0604u);
-      EXPECT_EQ(read_file(target), first);
+      EXPECT_EQ(read_file(target), result);
       EXPECT_EQ(entries(dir), std::set<std::string>{"out"});
     }
   }
