@@ -18,6 +18,7 @@
 #include "test_util.h"
 
 using vorl_test::data_path;
+using vorl_test::fresh_dir;
 using vorl_test::ProgramRun;
 using vorl_test::read_file;
 
@@ -32,13 +33,6 @@ ProgramRun gyvel(const std::vector<std::string>& args, const std::string& cwd = 
                  const std::vector<std::pair<std::string, std::string>>& env = {},
                  unsigned long address_space_limit = 0) {
   return vorl_test::run_program(exe, args, cwd, env, address_space_limit);
-}
-
-// A fresh directory for one case.
-std::string fresh_dir(const std::string& name) {
-  const std::string d = vorl_test::scratch_dir() + "/" + name;
-  mkdir(d.c_str(), 0755);
-  return d;
 }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

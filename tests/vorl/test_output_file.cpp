@@ -27,6 +27,7 @@
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
 
+using vorl_test::fresh_dir;
 using vorl_test::read_file;
 
 namespace {
@@ -86,12 +87,6 @@ std::vector<Writer> writers(const Big& b) {
       {"OFF, row-major", [&](const std::string& p) { return vorl::writeOFF(p, b.rv, b.rf); }, off,
        false},
   };
-}
-
-std::string fresh_dir(const std::string& name) {
-  const std::string d = vorl_test::scratch_dir() + "/" + name;
-  mkdir(d.c_str(), 0755);
-  return d;
 }
 
 std::set<std::string> entries(const std::string& dir) {
