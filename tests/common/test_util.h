@@ -2,6 +2,7 @@
 // files, captured standard streams.
 #pragma once
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,21 @@ inline std::string fresh_dir(const std::string& name) {
   remove_tree(d);
   EXPECT_EQ(mkdir(d.c_str(), 0755), 0) << d << ": " << std::strerror(errno);
   return d;
+}
+
+// A parameterized case's test name from its description: letters and digits
+// kept, every other run of characters one underscore ("blind: all inside"
+// gives blind_all_inside), so the case can be picked with a filter.
+inline std::string case_name(const std::string& text) {
+  std::string name;
+  for (const char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
 // Writes text to a new file in the scratch directory and returns its path.

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The sanitizers reserve far more address space than any limit leaves.
-#if !defined(__SANITIZE_ADDRESS__)
-
 // Room for the program and a tiny mesh, not for this grid's lists.
 const unsigned long kLimit = 32ul << 20;
 
@@ -39,6 +36,10 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(OutOfMemory, OneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Skipped, not left out, so that both builds list the same tests.
+  GTEST_SKIP() << "the sanitizers reserve far more address space than any limit leaves";
+#endif
   const std::string dir = programs_test::fresh_dir("oom");
   write_grid(dir + "/big.obj", 400);
   programs_test::write_file(dir + "/tiny.obj",
@@ -74,7 +75,5 @@ TEST(OutOfMemory, OneLineAndStatusOne) {
     EXPECT_EQ(programs_test::folder_state(dir), before);
   }
 }
-
-#endif
 
 }  // namespace
