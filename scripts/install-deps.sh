@@ -7,7 +7,10 @@ packages=(
   g++ cmake make pkg-config
   libeigen3-dev libcgal-dev libgmp-dev libmpfr-dev libboost-dev libboost-thread-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  # The fuzz build: clang with its sanitizer and libFuzzer runtimes, clang's
+  # OpenMP, and llvm-symbolizer so that a finding's stack names its lines.
+  clang libclang-rt-14-dev libomp-dev llvm
+  # The plug-ins (mkoctfile, octave-cli), and tetgen for their end-to-end test.
   octave octave-dev
   tetgen
 )

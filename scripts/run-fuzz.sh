@@ -16,7 +16,10 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] && args+=("$seeds")
   echo "run-fuzz: $name for ${seconds}s"
   log="$build/fuzz/$name.log"
-  if ! ASAN_OPTIONS=detect_leaks=1 "$t" -max_total_time="$seconds" -max_len=4096 \
+  # The build makes every finding fatal; the options say so again for a
+  # tree built without that, and give UBSan's findings a stack.
+  if ! ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      "$t" -max_total_time="$seconds" -max_len=4096 \
       -rss_limit_mb=2048 -artifact_prefix="$build/fuzz/$name-" "${args[@]}" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "run-fuzz: $name found a fault" >&2

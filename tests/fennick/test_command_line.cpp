@@ -16,6 +16,7 @@
 #include "vorl/readOBJ.h"
 #include "vorl/readOFF.h"
 
+using vorl_test::fresh_dir;
 using vorl_test::read_file;
 using vorl_test::scratch_dir;
 
@@ -67,13 +68,6 @@ Outcome run(const std::vector<std::string>& args, const std::string& cwd = scrat
 bool exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
-}
-
-// A fresh directory of its own for each test.
-std::string fresh_dir(const std::string& name) {
-  const std::string d = scratch_dir() + "/" + name;
-  mkdir(d.c_str(), 0755);
-  return d;
 }
 
 std::string write(const std::string& path, const std::string& text) {

@@ -18,6 +18,7 @@
 #include "test_util.h"
 
 using vorl_test::data_path;
+using vorl_test::fresh_dir;
 using vorl_test::ProgramRun;
 using vorl_test::read_file;
 
@@ -32,13 +33,6 @@ ProgramRun gyvel(const std::vector<std::string>& args, const std::string& cwd = 
                  const std::vector<std::pair<std::string, std::string>>& env = {},
                  unsigned long address_space_limit = 0) {
   return vorl_test::run_program(exe, args, cwd, env, address_space_limit);
-}
-
-// A fresh directory for one case.
-std::string fresh_dir(const std::string& name) {
-  const std::string d = vorl_test::scratch_dir() + "/" + name;
-  mkdir(d.c_str(), 0755);
-  return d;
 }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
@@ -414,11 +408,14 @@ TEST(GyvelCli, TimingModeOnOneTriangle) {
   EXPECT_EQ(passes, 10);
 }
 
-// The sanitizers reserve far more address space than any limit leaves. The
-// hierarchy is built by the whole team, whose stacks count against the
-// limit, so the team is fixed at eight threads.
-#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve far more address space than any limit leaves: under
+// them these cases are skipped, not left out, so that both builds list the
+// same tests. The hierarchy is built by the whole team, whose stacks count
+// against the limit, so the team is fixed at eight threads.
 TEST(GyvelCli, TimingModeStopsBeforeAPassThatDoesNotFit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no address-space limit under the sanitizers";
+#endif
   const std::string dir = fresh_dir("timing-limit");
   write(dir + "/tri.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
   // Pass 10 (262144 faces) does not fit in 120 MiB of address space.
@@ -440,6 +437,9 @@ TEST(GyvelCli, TimingModeStopsBeforeAPassThatDoesNotFit) {
 // builds and queries in well under the limit), and the timing mode stops
 // only before the 2,162,688-face one, which would run out of memory.
 TEST(GyvelCli, TimingModeRunsEveryPassThatFits) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no address-space limit under the sanitizers";
+#endif
   const std::string dir = fresh_dir("timing-fits");
   const vorl_test::Mesh m = vorl_test::uv_sphere(6, 12);
   ASSERT_EQ(m.F.rows(), 132);
@@ -462,4 +462,3 @@ TEST(GyvelCli, TimingModeRunsEveryPassThatFits) {
   EXPECT_EQ(lines[14].rfind("stopping: the next subdivision (2162688 faces) needs about ", 0), 0u)
       << lines[14];
 }
-#endif

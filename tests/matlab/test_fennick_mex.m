@@ -76,7 +76,7 @@ if ~isempty(fennick)
   Vr(7, :) = Vr(8, :) + 1e-6 * [1 0 0];
   Vr(50, :) = 0.5 * (Vr(49, :) + Vr(51, :)) + 1e-7;
   Vr(120, :) = Vr(121, :);
-  dir = tempname();
+  dir = tempname(pwd());  % in the build tree, the test's working folder
   mkdir(dir);
   mesh = fullfile(dir, 'sliver_torus.obj');
   vorl_write_obj(mesh, Vr, Fr);

@@ -104,7 +104,7 @@ end
 % Same numbers as the gyvel program (which always uses the hierarchy).
 gyvel = vorl_program('gyvel');
 if ~isempty(gyvel)
-  dir = tempname();
+  dir = tempname(pwd());  % in the build tree, the test's working folder
   mkdir(dir);
   vorl_write_obj(fullfile(dir, 'holed_torus.obj'), Vr, Fr);
   P = Or(1:200, :);

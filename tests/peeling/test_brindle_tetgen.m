@@ -42,7 +42,7 @@ end
 
 tetgen = getenv('VORL_TETGEN');
 if isempty(tetgen), tetgen = 'tetgen'; end
-dir = tempname();
+dir = tempname(pwd());  % in the build tree, the test's working folder
 mkdir(dir);
 confirm_recursive_rmdir(false);
 cleanup = onCleanup(@() rmdir(dir, 's'));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "peeling_fixtures.h"
+#include "test_util.h"
 
 using namespace peeling_test;
 
@@ -109,7 +110,10 @@ TEST_P(StripProjectionTest, ForcesTheExpectedElements) {
   EXPECT_EQ(text(outside), c.after) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StripProjectionTest, ::testing::ValuesIn(kStripCases));
+INSTANTIATE_TEST_SUITE_P(Cases, StripProjectionTest, ::testing::ValuesIn(kStripCases),
+                         [](const ::testing::TestParamInfo<ProjectionCase>& info) {
+                           return vorl_test::case_name(info.param.name);
+                         });
 
 // The closed fan with t0 and t2 inside: both forms force the candidate of
 // higher index on a tie, which joins the inside in one step.

@@ -13,11 +13,7 @@
 
 namespace programs_test {
 
-inline std::string fresh_dir(const std::string& name) {
-  const std::string d = vorl_test::scratch_dir() + "/" + name;
-  mkdir(d.c_str(), 0755);
-  return d;
-}
+using vorl_test::fresh_dir;
 
 inline void write_file(const std::string& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");

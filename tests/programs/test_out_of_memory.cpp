@@ -16,9 +16,6 @@
 
 namespace {
 
-// The sanitizers reserve far more address space than any limit leaves.
-#if !defined(__SANITIZE_ADDRESS__)
-
 // Room for the program and a tiny mesh, not for this grid's lists.
 const unsigned long kLimit = 32ul << 20;
 
@@ -42,6 +39,10 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(OutOfMemory, OneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Skipped, not left out, so that both builds list the same tests.
+  GTEST_SKIP() << "the sanitizers reserve far more address space than any limit leaves";
+#endif
   const std::string dir = programs_test::fresh_dir("oom");
   write_grid(dir + "/big.obj", 400);
   programs_test::write_file(dir + "/tiny.obj",
@@ -107,6 +108,9 @@ void expect_whole_or_out_of_memory(const vorl_test::ProgramRun& r, const std::st
 // The exact arithmetic allocates through GMP, whose own allocator aborts:
 // every limit ends in a result or in the out-of-memory line.
 TEST(OutOfMemory, SkorrelUnderEveryLimitOfAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve far more address space than any limit leaves";
+#endif
   const std::string dir = programs_test::fresh_dir("oom-spheres");
   const skorrel_meshes::Mesh m = skorrel_meshes::two_spheres(40);  // 64,000 faces
   ASSERT_TRUE(vorl::writeOFF(dir + "/s.off", m.V, m.F));
@@ -118,10 +122,12 @@ TEST(OutOfMemory, SkorrelUnderEveryLimitOfAddressSpace) {
   }
 }
 
-#if defined(FAIL_MALLOC_LIBRARY)
 // The same where the failure is placed: after n allocations, most of them
 // inside GMP for the larger n.
 TEST(OutOfMemory, SkorrelWhereverAnAllocationFails) {
+#if !defined(FAIL_MALLOC_LIBRARY)
+  GTEST_SKIP() << "the sanitizers' allocator lets no other malloc in";
+#else
   const std::string dir = programs_test::fresh_dir("oom-injected");
   const skorrel_meshes::Mesh m = skorrel_meshes::two_spheres(16);  // 10,240 faces, 336 pairs
   ASSERT_TRUE(vorl::writeOFF(dir + "/s.off", m.V, m.F));
@@ -136,9 +142,7 @@ TEST(OutOfMemory, SkorrelWhereverAnAllocationFails) {
       EXPECT_EQ(r.status, 0);  // the shim itself lets a run through
     }
   }
+#endif
 }
-#endif
-
-#endif
 
 }  // namespace

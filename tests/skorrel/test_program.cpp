@@ -11,6 +11,8 @@
 #include "vorl/readOBJ.h"
 #include "vorl/readOFF.h"
 
+using vorl_test::fresh_dir;
+
 namespace {
 
 struct Outcome {
@@ -35,14 +37,6 @@ Outcome run(const std::string& dir, const std::string& args) {
 bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
-}
-
-// A fresh directory per test, so that output files are never left from
-// another case.
-std::string fresh_dir(const std::string& name) {
-  const std::string dir = vorl_test::scratch_dir() + "/" + name;
-  mkdir(dir.c_str(), 0755);
-  return dir;
 }
 
 // Two triangles crossing each other along a segment, in OFF.

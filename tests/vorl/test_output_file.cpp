@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -26,6 +27,7 @@
 #include "vorl/writeOBJ.h"
 #include "vorl/writeOFF.h"
 
+using vorl_test::fresh_dir;
 using vorl_test::read_file;
 
 namespace {
@@ -85,12 +87,6 @@ std::vector<Writer> writers(const Big& b) {
       {"OFF, row-major", [&](const std::string& p) { return vorl::writeOFF(p, b.rv, b.rf); }, off,
        false},
   };
-}
-
-std::string fresh_dir(const std::string& name) {
-  const std::string d = vorl_test::scratch_dir() + "/" + name;
-  mkdir(d.c_str(), 0755);
-  return d;
 }
 
 std::set<std::string> entries(const std::string& dir) {
@@ -232,12 +228,14 @@ TEST(OutputFile, SuccessfulWriteLeavesNoTemporaryAndFopensPermissions) {
       EXPECT_TRUE(w.write(target));
       EXPECT_EQ(mode_of(target), 0666u & ~mask) << std::oct << mask;
       EXPECT_EQ(entries(dir), std::set<std::string>{"out"});
-      // Over an existing file: its permissions stay, as writing over it keeps them.
+      // Over an existing file of other bytes: the result replaces them, and
+      // the file's permissions stay, as writing over it keeps them.
+      const std::string result = read_file(target);
+      std::ofstream(target, std::ios::binary) << "an earlier result\n";
       chmod(target.c_str(), 0604);
-      const std::string first = read_file(target);
       EXPECT_TRUE(w.write(target));
       EXPECT_EQ(mode_of(target), 0604u);
-      EXPECT_EQ(read_file(target), first);
+      EXPECT_EQ(read_file(target), result);
       EXPECT_EQ(entries(dir), std::set<std::string>{"out"});
     }
   }

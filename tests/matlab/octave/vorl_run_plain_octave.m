@@ -11,7 +11,7 @@ function out = vorl_run_plain_octave(code, mex_names, env)
   for k = 1:numel(mex_names)
     paths = [paths ' --path ' shell_quote(fileparts(which(mex_names{k})))];
   end
-  outfile = [tempname() '.txt'];
+  outfile = [tempname(pwd()) '.txt'];  % in the caller's working folder, not /tmp
   cmd = sprintf('%s timeout -s KILL 60 %s --no-gui --norc --no-history --quiet%s --eval %s > %s 2>/dev/null', ...
                 env, shell_quote(cli), paths, shell_quote(code), shell_quote(outfile));
   status = system(cmd);
