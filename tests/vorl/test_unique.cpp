@@ -203,6 +203,21 @@ TEST(UniqueRows, MatchesPairwiseComparison) {
 
 // With A as its own U, both forms must come out as with a separate U, down
 // to the sign of zeros and the rows holding NaN.
+// n by d rows of few distinct values (signed zeros and NaN among them), so
+// that most rows tie with many others; Ai holds the same pattern as ints.
+void tied_rows(std::mt19937& gen, int n, int d, MatrixXd& A, MatrixXi& Ai) {
+  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN};
+  std::uniform_int_distribution<int> pick(0, 4);
+  A.resize(n, d);
+  Ai.resize(n, d);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < d; ++j) {
+      const int k = pick(gen);
+      A(i, j) = values[k];
+      Ai(i, j) = k - 2;
+    }
+}
+
 template <typename M, typename I>
 void expect_rows_in_place_as_separate(const M& A) {
   M U, B = A;
@@ -219,19 +234,12 @@ void expect_rows_in_place_as_separate(const M& A) {
 TEST(UniqueRows, InPlaceGivesWhatASeparateOutputGives) {
   expect_rows_in_place_as_separate<MatrixXi, VectorXi>(MatrixXi{{1, 2}, {0, 5}, {1, 2}});
   std::mt19937 gen(8);
-  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN};
-  std::uniform_int_distribution<int> pick(0, 4);
   for (int n : {0, 1, 3, 40, 300})
     for (int d : {0, 1, 3}) {
       SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(d));
-      MatrixXd A(n, d);
-      MatrixXi Ai(n, d);
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < d; ++j) {
-          const int k = pick(gen);
-          A(i, j) = values[k];
-          Ai(i, j) = k - 2;
-        }
+      MatrixXd A;
+      MatrixXi Ai;
+      tied_rows(gen, n, d, A, Ai);
       expect_rows_in_place_as_separate<MatrixXd, MatrixXi>(A);
       expect_rows_in_place_as_separate<MatrixXi, VectorXi>(Ai);
     }
@@ -316,20 +324,12 @@ void expect_same_as_list_form(const M& A) {
 
 TEST(UniqueRows, SameResultAsTheListForm) {
   std::mt19937 gen(2027);
-  // Few distinct values, so that most rows tie with many others.
-  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN};
-  std::uniform_int_distribution<int> pick(0, 4);
   for (int n : {0, 1, 2, 17, 40, 300, 5000})
     for (int d : {1, 3}) {
       SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(d));
-      MatrixXd A(n, d);
-      MatrixXi Ai(n, d);
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < d; ++j) {
-          const int k = pick(gen);
-          A(i, j) = values[k];
-          Ai(i, j) = k - 2;
-        }
+      MatrixXd A;
+      MatrixXi Ai;
+      tied_rows(gen, n, d, A, Ai);
       expect_same_as_list_form<MatrixXd, MatrixXi>(A);
       expect_same_as_list_form<MatrixXi, VectorXi>(Ai);
     }
