@@ -201,8 +201,6 @@ TEST(UniqueRows, MatchesPairwiseComparison) {
   }
 }
 
-// With A as its own U, both forms must come out as with a separate U, down
-// to the sign of zeros and the rows holding NaN.
 // n by d rows of few distinct values (signed zeros and NaN among them), so
 // that most rows tie with many others; Ai holds the same pattern as ints.
 void tied_rows(std::mt19937& gen, int n, int d, MatrixXd& A, MatrixXi& Ai) {
@@ -218,6 +216,8 @@ void tied_rows(std::mt19937& gen, int n, int d, MatrixXd& A, MatrixXi& Ai) {
     }
 }
 
+// With A as its own U, both forms must come out as with a separate U, down
+// to the sign of zeros and the rows holding NaN.
 template <typename M, typename I>
 void expect_rows_in_place_as_separate(const M& A) {
   M U, B = A;
@@ -226,7 +226,9 @@ void expect_rows_in_place_as_separate(const M& A) {
   vorl::unique_rows(B, B, IB, JB);
   ASSERT_EQ(B.rows(), U.rows());
   ASSERT_EQ(B.cols(), U.cols());
-  EXPECT_EQ(std::memcmp(B.data(), U.data(), sizeof(typename M::Scalar) * U.size()), 0);
+  if (U.size() > 0) {  // an empty matrix may hold no storage at all
+    EXPECT_EQ(std::memcmp(B.data(), U.data(), sizeof(typename M::Scalar) * U.size()), 0);
+  }
   EXPECT_EQ(IB, IA);
   EXPECT_EQ(JB, IU);
 }
