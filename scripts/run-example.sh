@@ -16,8 +16,10 @@ cp "$src/examples/grid.node" "$out/grid.node"
 "$build/gyvel/gyvel" "$src/examples/sphere-holes.obj" "$out/grid.node"
 result="$out/grid.dmat"
 # Unnormalised values: 4*pi inside the sphere, 0 far outside, fractions near
-# the holes.
+# the holes. Points inside this holed sphere get less than 4*pi (most 0.95 to
+# 0.99 of it), so, as generalized winding numbers are read, a point is inside
+# where w/4pi > 0.5.
 awk 'NR == 1 { next }
-     { w = $1 / (16 * atan2(1, 1)); if (w > 0.99) inside++; else if (w > -0.01 && w < 0.01) outside++; else between++ }
-     END { printf "run-example: %d points: %d inside (w/4pi > 0.99), %d outside (|w/4pi| < 0.01), %d in between\n", NR - 1, inside, outside, between }' "$result"
+     { if ($1 / (16 * atan2(1, 1)) > 0.5) inside++; else outside++ }
+     END { printf "run-example: %d points: %d inside (w/4pi > 0.5), %d outside (w/4pi <= 0.5)\n", NR - 1, inside, outside }' "$result"
 echo "run-example: winding numbers of $out/grid.node against examples/sphere-holes.obj are in $result"
