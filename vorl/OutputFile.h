@@ -77,7 +77,7 @@ class OutputFile {
 
   std::string target_;        // as given
   std::string resolved_;      // the target with its symbolic links followed
-  std::string temporary_;     // the temporary, or empty when written directly
+  std::string temporary_;     // the temporary's name; the file exists while listed_
   std::FILE* stream_ = nullptr;
   Messages messages_{nullptr, nullptr, nullptr};
   enum class State { fresh, writing, closed, failed, done } state_ = State::fresh;

@@ -104,15 +104,12 @@ TEST(OutputTargets, LinksToDescriptorsAreWrittenThrough) {
     const ino_t stdout_inode = c.kind == kAppendedFile ? inode_of(scratch) : 0;
     const auto before = folder_state(dir);
 
-    vorl_test::ProgramRun r;
+    const vorl_test::ProgramRun r = vorl_test::run_program(c.exe, c.args, options);
     if (c.kind == kPipe) {
       // Small enough for the pipe's buffer: read once the child is done.
-      r = vorl_test::run_program(c.exe, c.args, options);
       close(pipe_fds[1]);
       EXPECT_EQ(read_fd(pipe_fds[0]), c.want);
       close(pipe_fds[0]);
-    } else {
-      r = vorl_test::run_program(c.exe, c.args, options);
     }
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(link_text(dir + "/" + c.output), link);  // the link stays a link
